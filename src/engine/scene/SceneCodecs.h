@@ -1,0 +1,52 @@
+#pragma once
+// Template fields that point at objects: a Ref<T> field holds the path of an object inside the same template
+// ("Panel/Close", or "." for the root); for a component type, the component of that type on that object.
+#include "engine/core/TypeBuilder.h"
+#include "engine/scene/Entity.h"
+
+namespace engine {
+
+namespace detail {
+Entity* ResolvePath(LoadContext& context, const std::string& path);
+}
+
+template <typename T>
+struct FieldCodec<Ref<T>> {
+    static constexpr FieldKind kKind = FieldKind::Reference;
+    static std::string Detail() { return T::StaticType().Name(); }
+    static void Read(Ref<T>& out, const Json& v, LoadContext& c) {
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!v.is_string()) detail::BadValue(c, "the path of an object in this template", v);
+        std::string path = v.get<std::string>();
+        std::string where = c.where;
+        c.Defer([&out, &c, path, where] {
+            Entity* target = detail::ResolvePath(c, path);
+            if (!target) {
+                c.where = where;
+                c.Fail("no object \"" + path + "\" in this template");
+                return;
+            }
+            T* component = target->GetComponent<T>();
+            if (!component) {
+                c.where = where;
+                c.Fail("\"" + path + "\" has no " + T::StaticType().Name());
+                return;
+            }
+            out = component;
+        });
+    }
+    static void Write(const Ref<T>&, Json& out) { out = nullptr; }
+};
+
+template <>
+struct FieldCodec<Ref<Entity>> {
+    static constexpr FieldKind kKind = FieldKind::Reference;
+    static std::string Detail() { return "Entity"; }
+    static void Read(Ref<Entity>& out, const Json& v, LoadContext& c);
+    static void Write(const Ref<Entity>&, Json& out) { out = nullptr; }
+};
+
+}  // namespace engine

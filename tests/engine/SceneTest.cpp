@@ -1,0 +1,116 @@
+// Lifetime and order of scene objects and components.
+#include "engine/core/TypeBuilder.h"
+#include "engine/scene/Runtime.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Probe : public Component {
+    TILVARO_TYPE(Probe, Component)
+public:
+    std::string label = "p";
+    void Awake() override { journal.push_back(label + ".Awake"); }
+    void OnEnable() override { journal.push_back(label + ".OnEnable"); }
+    void Start() override { journal.push_back(label + ".Start"); }
+    void Update() override { journal.push_back(label + ".Update"); }
+    void OnDisable() override { journal.push_back(label + ".OnDisable"); }
+    void OnDestroy() override {
+        journal.push_back(label + (IsAlive() ? ".OnDestroy(alive)" : ".OnDestroy(dead)"));
+    }
+};
+TILVARO_DEFINE_TYPE(Probe)
+void Probe::Describe(TypeBuilder<Probe>& t) { t.Field("label", &Probe::label); }
+
+class Idle : public Component {
+    TILVARO_TYPE(Idle, Component)
+};
+TILVARO_DEFINE_TYPE(Idle)
+void Idle::Describe(TypeBuilder<Idle>&) {}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal.clear();
+        TypeRegistry::Add(Probe::StaticType());
+    }
+    Runtime runtime;
+};
+
+TEST_F(SceneTest, HooksRunInOrderAndStartWaitsForTheFrame) {
+    Entity* e = runtime.CreateEntity("a");
+    e->AddComponent<Probe>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    runtime.Frame(1 / 30.0);
+    runtime.Frame(1 / 30.0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+}
+
+TEST_F(SceneTest, InactiveObjectWakesAtFirstActivationAndStartsOnlyWhileActive) {
+    Entity* parent = runtime.CreateEntity("parent");
+    parent->SetActive(false);
+    Entity* child = runtime.CreateEntity("child", parent);
+    child->AddComponent<Probe>();
+    runtime.Frame(0.03);
+    EXPECT_TRUE(journal.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(journal.back(), "p.OnDisable");
+    runtime.Frame(0.03);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.Start"), 0);
+    parent->SetActive(true);
+    runtime.Frame(0.03);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.Start"), 1);
+}
+
+TEST_F(SceneTest, DestroyedObjectReadsPresentInOnDestroyAndEmptyAfter) {
+    Entity* e = runtime.CreateEntity("a");
+    auto* probe = e->AddComponent<Probe>();
+    Ref<Probe> ref(probe);
+    Ref<Entity> entityRef(e);
+    runtime.Destroy(e);
+    EXPECT_TRUE(ref);  // until the frame's destruction phase
+    runtime.Frame(0.03);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(entityRef);
+    EXPECT_EQ(journal.back(), "p.OnDestroy(alive)");
+}
+
+TEST_F(SceneTest, InactiveObjectIsNotEmptyAndSearchesSkipItUnlessAsked) {
+    Entity* e = runtime.CreateEntity("hidden");
+    e->AddComponent<Probe>();
+    Ref<Entity> ref(e);
+    e->SetActive(false);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(runtime.Find("hidden"), nullptr);
+    EXPECT_EQ(runtime.FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(runtime.FindObjectOfType<Probe>(true), nullptr);
+}
+
+TEST_F(SceneTest, ComponentSearchIsDepthFirstOwnObjectFirst) {
+    Entity* root = runtime.CreateEntity("root");
+    Entity* a = runtime.CreateEntity("a", root);
+    Entity* a1 = runtime.CreateEntity("a1", a);
+    Entity* b = runtime.CreateEntity("b", root);
+    a1->AddComponent<Probe>()->label = "a1";
+    b->AddComponent<Probe>()->label = "b";
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>()->label, "a1");
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(false)->label, "b");
+    root->AddComponent<Probe>()->label = "root";
+    EXPECT_EQ(root->GetComponentInChildren<Probe>()->label, "root");
+}
+
+TEST_F(SceneTest, IdleObjectsCostNothingPerFrame) {
+    for (int i = 0; i < 3000; ++i) runtime.CreateEntity("idle")->AddComponent<Idle>();
+    runtime.Frame(0.03);
+    EXPECT_EQ(Idle::StaticType().Callbacks(), 0u);
+    EXPECT_EQ(Probe::StaticType().Callbacks(), TypeInfo::kUpdate);
+}
+
+}  // namespace
