@@ -52,6 +52,8 @@ void RealSeconds::Schedule(LifePtr life) {
 }
 
 namespace {
+constexpr double kTimeTolerance = 1e-6;
+
 // Takes the entries that are due out of a list, keeping the order of the rest, so that coroutines queued while
 // the due ones run wait for their own turn.
 template <typename Entry, typename Due>
@@ -80,7 +82,8 @@ void Scheduler::RunTimed() {
     double scaled = Time::NowPrecise();
     double unscaled = Time::UnscaledPrecise();
     auto ready = TakeDue(timed_, [&](const Timed& e) {
-        return e.frame < frame && (e.unscaled ? unscaled : scaled) >= e.deadline;
+        // A hair of tolerance, so that 6 frames of 1/30 s reach 0.2 s whatever the rounding.
+        return e.frame < frame && (e.unscaled ? unscaled : scaled) >= e.deadline - kTimeTolerance;
     });
     for (auto& entry : ready) Resume(std::move(entry.life));
 

@@ -33,6 +33,11 @@ void CollectSubtree(Entity* root, std::vector<Entity*>& out, bool (*include)(con
 }
 }  // namespace
 
+static std::vector<std::pair<std::string, Runtime::Installer>>& Installers() {
+    static std::vector<std::pair<std::string, Runtime::Installer>> installers;
+    return installers;
+}
+
 void StaticRegistry::Add(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
 void StaticRegistry::ResetAll() {
     for (auto& reset : Resets()) reset();
@@ -42,6 +47,14 @@ Runtime::Runtime() {
     if (current) throw std::logic_error("a runtime already exists");
     current = this;
     Time::Reset();
+    for (auto& [module, install] : Installers()) install(*this);
+}
+
+void Runtime::AddInstaller(const std::string& module, Installer installer) {
+    for (auto& [name, existing] : Installers()) {
+        if (name == module) return;  // registering a module twice installs it once
+    }
+    Installers().emplace_back(module, std::move(installer));
 }
 
 Runtime::~Runtime() {

@@ -78,6 +78,10 @@ public:
     void Frame(double realSeconds);
     using System = std::function<void()>;
     void AddSystem(Phase phase, System system);
+    // Work every new runtime needs (a module's systems), run by the constructor. Modules add theirs when they are
+    // registered at start-up.
+    using Installer = std::function<void(Runtime&)>;
+    static void AddInstaller(const std::string& module, Installer installer);
 
     // Application events, sent to every active component.
     void SendPause(bool paused);
