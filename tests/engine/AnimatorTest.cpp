@@ -74,8 +74,8 @@ protected:
     void Frames(int n, double seconds = 1 / 30.0) {
         for (int i = 0; i < n; ++i) runtime.Frame(seconds);
     }
+    AnimatorController controller;  // outlives the runtime, as shared records do
     Runtime runtime;
-    AnimatorController controller;
     Entity* root = nullptr;
     Entity* panel = nullptr;
     Receiver* receiver = nullptr;
@@ -135,7 +135,7 @@ const char* kTimeline = R"({
 })";
 
 TEST_F(AnimatorTest, TimelineSignalsFireOverAJumpAndFinishedIsRaisedOnce) {
-    TimelineAsset timeline;
+    static TimelineAsset timeline;  // records outlive the objects that play them
     LoadContext context;
     TimelineAsset::StaticType().ReadFields(&timeline, Json::parse(kTimeline), context);
     auto* player = root->AddComponent<TimelinePlayer>();
