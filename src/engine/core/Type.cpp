@@ -101,6 +101,8 @@ const char* KindName(FieldKind kind) {
         case FieldKind::Record: return "record";
         case FieldKind::Curve: return "curve";
         case FieldKind::Json: return "json";
+        case FieldKind::Operation: return "operation";
+        case FieldKind::Trigger: return "trigger";
     }
     return "json";
 }

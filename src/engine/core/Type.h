@@ -21,6 +21,8 @@ public:
     virtual ~LoadContext() = default;
     // The object a relative reference such as "Panel/Close" starts from; null outside templates.
     virtual Entity* Root() const { return nullptr; }
+    // The object whose component is being read; null outside templates. Trigger names are checked against it.
+    virtual Entity* Owner() const { return nullptr; }
     // Runs after the whole template exists, so that references to later siblings resolve.
     virtual void Defer(std::function<void()> fixup) { fixup(); }
     virtual void Fail(const std::string& message);
@@ -28,7 +30,25 @@ public:
 };
 
 // The kinds the content build checks a value against.
-enum class FieldKind { Bool, Int, Float, String, Vector, Color, Enum, Reference, Asset, Sprite, Sound, List, Record, Curve, Json };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector,
+    Color,
+    Enum,
+    Reference,
+    Asset,
+    Sprite,
+    Sound,
+    List,
+    Record,
+    Curve,
+    Json,
+    Operation,  // a call of a component's operation by name
+    Trigger     // the name of an animator trigger
+};
 
 struct FieldInfo {
     std::string name;

@@ -21,12 +21,14 @@ class TemplateContext : public LoadContext {
 public:
     explicit TemplateContext(const std::string& path) { file = path; }
     Entity* Root() const override { return root; }
+    Entity* Owner() const override { return owner; }
     void Defer(std::function<void()> fixup) override { deferred.push_back(std::move(fixup)); }
     void RunDeferred() {
         for (size_t i = 0; i < deferred.size(); ++i) deferred[i]();
         deferred.clear();
     }
     Entity* root = nullptr;
+    Entity* owner = nullptr;
     std::string file;
     std::vector<std::function<void()>> deferred;
 };
@@ -91,6 +93,7 @@ static Entity* BuildNode(Runtime& runtime, const Json& node, Entity* parent, Tem
                 context.Fail("unknown component type");
             }
             Component* component = entity->AddComponent(*type);
+            context.owner = entity;
             if (auto fields = spec.find("fields"); fields != spec.end()) {
                 type->ReadFields(component, *fields, context);
             }
