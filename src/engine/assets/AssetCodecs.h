@@ -65,7 +65,8 @@ template <typename A>
 struct FieldCodec<A*> {
     using Record = std::remove_const_t<A>;
     static constexpr FieldKind kKind = FieldKind::Asset;
-    static std::string Detail() { return Record::StaticType().Name(); }
+    // By name, not StaticType(): a record may point at its own type while that type is being described.
+    static std::string Detail() { return Record::kTypeName; }
     static void Read(A*& out, const Json& v, LoadContext& c) {
         out = static_cast<A*>(detail::ReadRecordPointer(Resources::KindOf<Record>(), v, c));
     }

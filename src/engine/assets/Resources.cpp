@@ -254,7 +254,8 @@ void* LoadImpl(const Resources::Kind& kind, std::string_view path, std::string& 
         s.loaded[key] = loaded;
         return loaded.object.get();
     } catch (const std::exception& e) {
-        error = key.second + ": " + e.what();
+        error = e.what();
+        if (error.rfind(key.second + ":", 0) != 0) error = key.second + ": " + error;
         return nullptr;
     }
 }

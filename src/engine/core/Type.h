@@ -136,6 +136,7 @@ public:
 #define TILVARO_TYPE(Name, BaseName)                                           \
 public:                                                                      \
     using Base = BaseName;                                                   \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Name;                       \
     static const ::engine::TypeInfo& StaticType();                           \
     const ::engine::TypeInfo& Type() const override { return StaticType(); } \
     static void Describe(::engine::TypeBuilder<Name>& t);                    \
@@ -146,6 +147,7 @@ private:
 #define TILVARO_ROOT_TYPE(Name)                                           \
 public:                                                                 \
     using Base = void;                                                  \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Name;                  \
     static const ::engine::TypeInfo& StaticType();                      \
     virtual const ::engine::TypeInfo& Type() const { return StaticType(); } \
     static void Describe(::engine::TypeBuilder<Name>& t);               \
