@@ -24,27 +24,28 @@ struct FolderSettings {
     Json files = Json::object();
 };
 
-void ReadSettings(const Json& j, double& scale, double* pivot, double& ppu, const std::string& where,
-                  std::vector<std::string>& errors) {
+void ReadSettings(const Json& j, double& scale, double* pivot, double& ppu, const std::string& file,
+                  const std::string& prefix, std::vector<std::string>& errors) {
+    auto where = [&](const std::string& key) { return file + ": " + (prefix.empty() ? key : prefix + "." + key); };
     if (auto s = j.find("scale"); s != j.end()) {
         if (s->is_number() && s->get<double>() > 0) scale = s->get<double>();
-        else errors.push_back(where + ".scale: expected a number above 0");
+        else errors.push_back(where("scale") + ": expected a number above 0");
     }
     if (auto p = j.find("pivot"); p != j.end()) {
         if (p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number()) {
             pivot[0] = (*p)[0].get<double>();
             pivot[1] = (*p)[1].get<double>();
         } else {
-            errors.push_back(where + ".pivot: expected [x, y]");
+            errors.push_back(where("pivot") + ": expected [x, y]");
         }
     }
     if (auto u = j.find("pixelsPerUnit"); u != j.end()) {
         if (u->is_number() && u->get<double>() > 0) ppu = u->get<double>();
-        else errors.push_back(where + ".pixelsPerUnit: expected a number above 0");
+        else errors.push_back(where("pixelsPerUnit") + ": expected a number above 0");
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "scale" && it.key() != "pivot" && it.key() != "pixelsPerUnit" && it.key() != "files") {
-            errors.push_back(where + "." + it.key() + ": unknown key (scale, pivot, pixelsPerUnit, files)");
+            errors.push_back(where(it.key()) + ": unknown key (scale, pivot, pixelsPerUnit, files)");
         }
     }
 }
@@ -58,7 +59,7 @@ void Collect(const fs::path& dir, const fs::path& artDir, const std::string& dis
         try {
             Json j = ReadYaml(ReadFile(settingsFile), folderDisplay + "art.yaml");
             if (!j.is_object()) throw std::runtime_error(folderDisplay + "art.yaml: expected an object");
-            ReadSettings(j, settings.scale, settings.pivot, settings.pixelsPerUnit, folderDisplay + "art.yaml: ", errors);
+            ReadSettings(j, settings.scale, settings.pivot, settings.pixelsPerUnit, folderDisplay + "art.yaml", "", errors);
             settings.files = j.value("files", Json::object());
         } catch (const std::exception& e) {
             errors.push_back(e.what());
@@ -97,7 +98,7 @@ void Collect(const fs::path& dir, const fs::path& artDir, const std::string& dis
         stems[stem] = true;
         if (auto f = settings.files.find(stem); f != settings.files.end()) {
             ReadSettings(*f, sprite.scale, sprite.pivot, sprite.pixelsPerUnit,
-                         folderDisplay + "art.yaml: files." + stem, errors);
+                         folderDisplay + "art.yaml", "files." + stem, errors);
         }
         if (auto b = slices.find(stem); b != slices.end()) {
             bool ok = b->is_array() && b->size() == 4 &&
