@@ -25,7 +25,9 @@ public:
     void OnLoaded() override { ++loadedCalls; }
 };
 TILVARO_DEFINE_TYPE(LivesRecord)
-void LivesRecord::Describe(TypeBuilder<LivesRecord>& t) { t.Field("lives", &LivesRecord::lives).Field("next", &LivesRecord::next); }
+void LivesRecord::Describe(TypeBuilder<LivesRecord>& t) {
+    t.Field("lives", &LivesRecord::lives).Field("next", &LivesRecord::next);
+}
 
 class OtherRecord : public Asset {
     TILVARO_TYPE(OtherRecord, Asset)
@@ -111,7 +113,8 @@ TEST_F(ResourcesTest, RecordWithABadFieldFailsWithPathAndKey) {
     Resources::Mount(base.Finish());
     EXPECT_EQ(Resources::Load<LivesRecord>("Settings/Game"), nullptr);
     ASSERT_EQ(Log::Errors().size(), 1u);
-    EXPECT_NE(Log::Errors()[0].find("Settings/Game: lives: expected a whole number"), std::string::npos) << Log::Errors()[0];
+    EXPECT_NE(Log::Errors()[0].find("Settings/Game: lives: expected a whole number"), std::string::npos)
+        << Log::Errors()[0];
 }
 
 TEST_F(ResourcesTest, LoadAllIsRecursiveByTypeAndSortedByPath) {
@@ -147,7 +150,8 @@ TEST_F(ResourcesTest, LaterOverlaysWinAndTheRestShowsThrough) {
 
     EXPECT_EQ(Resources::Load<LivesRecord>("Settings/Game")->lives, 7);
     EXPECT_EQ(Resources::Load<LivesRecord>("Settings/Debug")->lives, 1);
-    EXPECT_EQ(Resources::List("Settings"), (std::vector<std::string>{"Settings/Debug", "Settings/Game", "Settings/New"}));
+    EXPECT_EQ(Resources::List("Settings"),
+              (std::vector<std::string>{"Settings/Debug", "Settings/Game", "Settings/New"}));
     EXPECT_EQ(Resources::FilePath("clickUI"), (root_ / "base" / "audio/clickUI.ogg").string());
     EXPECT_TRUE(Resources::Exists<AudioClip>("clickUI"));
     EXPECT_FALSE(Resources::Exists<Template>("clickUI"));
@@ -156,8 +160,14 @@ TEST_F(ResourcesTest, LaterOverlaysWinAndTheRestShowsThrough) {
 
 TEST_F(ResourcesTest, SpritesComeFromTheAtlasIndexOnePerNameWithSharedPages) {
     Packed base(root_ / "base");
-    base.Item({{"path", "ui/button"}, {"kind", "Sprite"}, {"page", 0}, {"uv", {0.25, 0.5, 0.75, 1.0}}, {"size", {64, 32}},
-               {"pivot", {0.5, 0}}, {"border", {8, 4, 8, 4}}, {"ppu", 50}});
+    base.Item({{"path", "ui/button"},
+               {"kind", "Sprite"},
+               {"page", 0},
+               {"uv", {0.25, 0.5, 0.75, 1.0}},
+               {"size", {64, 32}},
+               {"pivot", {0.5, 0}},
+               {"border", {8, 4, 8, 4}},
+               {"ppu", 50}});
     base.Item({{"path", "ui/star"}, {"kind", "Sprite"}, {"page", 0}, {"uv", {0, 0, 0.25, 0.25}}, {"size", {32, 32}}});
     Resources::Mount(base.Finish(Json::array({"atlas/page0.png"})));
     std::vector<std::string> pagesRead;

@@ -35,7 +35,9 @@ public:
     void OnLoaded() override { ++loadedCalls; }
 };
 TILVARO_DEFINE_TYPE(Settings)
-void Settings::Describe(TypeBuilder<Settings>& t) { t.Field("lives", &Settings::lives).Field("title", &Settings::title); }
+void Settings::Describe(TypeBuilder<Settings>& t) {
+    t.Field("lives", &Settings::lives).Field("title", &Settings::title);
+}
 
 class Label : public Component {
     TILVARO_TYPE(Label, Component)
@@ -237,33 +239,47 @@ TEST_F(ContentBuildTest, EveryFaultNamesItsFileAndKey) {
         const char* expected;
     };
     const Case cases[] = {
-        {"ui/T.yaml", "children: [{name: A, Buton: {}}]", "content/ui/T.yaml: children[0].Buton: no component type \"Buton\""},
+        {"ui/T.yaml", "children: [{name: A, Buton: {}}]",
+         "content/ui/T.yaml: children[0].Buton: no component type \"Buton\""},
         {"ui/T.yaml", "Label: {txt: a}", "content/ui/T.yaml: Label.txt: no field \"txt\" on Label"},
         {"ui/T.yaml", "FakeButton: {count: many}", "content/ui/T.yaml: FakeButton.count: expected a whole number"},
         {"ui/T.yaml", "FakeButton: {size: Hge}", "content/ui/T.yaml: FakeButton.size: expected Size"},
         {"ui/T.yaml", "FakeButton: {icon: ui/icn}", "content/ui/T.yaml: FakeButton.icon: no picture \"ui/icn\""},
         {"ui/T.yaml", "FakeButton: {sound: clik}", "content/ui/T.yaml: FakeButton.sound: no sound \"clik\""},
-        {"ui/T.yaml", "FakeButton: {prefab: ui/Popop}", "content/ui/T.yaml: FakeButton.prefab: no template \"ui/Popop\""},
-        {"ui/T.yaml", "FakeButton: {settings: Settings/Gam}", "content/ui/T.yaml: FakeButton.settings: no Settings \"Settings/Gam\""},
-        {"ui/T.yaml", "FakeButton: {settings: ui/Popup}", "content/ui/T.yaml: FakeButton.settings: \"ui/Popup\" is not a Settings"},
-        {"ui/T.yaml", "children: [{name: B, FakeButton: {target: Nobody}}]", "content/ui/T.yaml: children[0].FakeButton.target: no object \"Nobody\""},
-        {"ui/Popup2.yaml", "name: Popup\nFakePopup:\nchildren:\n  - name: Title\n  - name: Panel\n  - name: Close\n    FakeButton: {onClick: [{target: \".\", operation: Clos}]}",
+        {"ui/T.yaml", "FakeButton: {prefab: ui/Popop}",
+         "content/ui/T.yaml: FakeButton.prefab: no template \"ui/Popop\""},
+        {"ui/T.yaml", "FakeButton: {settings: Settings/Gam}",
+         "content/ui/T.yaml: FakeButton.settings: no Settings \"Settings/Gam\""},
+        {"ui/T.yaml", "FakeButton: {settings: ui/Popup}",
+         "content/ui/T.yaml: FakeButton.settings: \"ui/Popup\" is not a Settings"},
+        {"ui/T.yaml", "children: [{name: B, FakeButton: {target: Nobody}}]",
+         "content/ui/T.yaml: children[0].FakeButton.target: no object \"Nobody\""},
+        {"ui/Popup2.yaml",
+         "name: Popup\nFakePopup:\nchildren:\n  - name: Title\n  - name: Panel\n  - name: Close\n    FakeButton: "
+         "{onClick: [{target: \".\", operation: Clos}]}",
          "content/ui/Popup2.yaml: children[2].FakeButton.onClick[0].operation: no operation \"Clos\" on Popup"},
-        {"ui/T.yaml", "FakeButton: {onClick: [\"Panle:Close\"]}", "content/ui/T.yaml: FakeButton.onClick[0].target: no object \"Panle\""},
-        {"ui/T.yaml", "FakeAnimator: {triggers: [Open]}\nFakeTriggerUser: {trigger: Opn}", "content/ui/T.yaml: FakeTriggerUser.trigger: no trigger \"Opn\" on T"},
-        {"ui/T.yaml", "FakeTriggerUser: {trigger: Open}", "content/ui/T.yaml: FakeTriggerUser.trigger: T has no animator"},
+        {"ui/T.yaml", "FakeButton: {onClick: [\"Panle:Close\"]}",
+         "content/ui/T.yaml: FakeButton.onClick[0].target: no object \"Panle\""},
+        {"ui/T.yaml", "FakeAnimator: {triggers: [Open]}\nFakeTriggerUser: {trigger: Opn}",
+         "content/ui/T.yaml: FakeTriggerUser.trigger: no trigger \"Opn\" on T"},
+        {"ui/T.yaml", "FakeTriggerUser: {trigger: Open}",
+         "content/ui/T.yaml: FakeTriggerUser.trigger: T has no animator"},
         {"ui/T.yaml", "use: ui/Popop", "content/ui/T.yaml: use: no template \"ui/Popop\""},
         {"ui/T.yaml", "use: ui/Popup\ntitel: Hi", "content/ui/T.yaml: titel: unknown key"},
-        {"ui/T.yaml", "use: ui/Popup\nchildren: [{name: Close, FakeButton: {count: x}}]", "content/ui/T.yaml: children[0].FakeButton.count: expected a whole number"},
-        {"ui/T.yaml", "use: ui/Popup\noverride: {Panel/Nope: {active: false}}", "content/ui/T.yaml: override.Panel/Nope: no object"},
+        {"ui/T.yaml", "use: ui/Popup\nchildren: [{name: Close, FakeButton: {count: x}}]",
+         "content/ui/T.yaml: children[0].FakeButton.count: expected a whole number"},
+        {"ui/T.yaml", "use: ui/Popup\noverride: {Panel/Nope: {active: false}}",
+         "content/ui/T.yaml: override.Panel/Nope: no object"},
         {"ui/T.yaml", "params: {title: \"Title:Label.text\"}", "content/ui/T.yaml: params.title: no object \"Title\""},
         {"ui/T.yaml", "active: maybe", "content/ui/T.yaml: active: expected true or false"},
         {"ui/T.yaml", "Label: {text: [unclosed", "content/ui/T.yaml:1:"},
         {"Settings/T.yaml", "type: Setings", "content/Settings/T.yaml: type: no record type \"Setings\""},
-        {"Settings/T.yaml", "type: Settings\nlifes: 3", "content/Settings/T.yaml: lifes: no field \"lifes\" on Settings"},
+        {"Settings/T.yaml", "type: Settings\nlifes: 3",
+         "content/Settings/T.yaml: lifes: no field \"lifes\" on Settings"},
         {"Settings/T.yaml", "type: Settings\nlives: three", "content/Settings/T.yaml: lives: expected a whole number"},
         {"Settings/T.yaml", "type: Label", "content/Settings/T.yaml: type: Label is a component"},
-        {"art/ui/slices.yaml", "icon: [1, 1, 1, 1]\nghost: [2, 2, 2, 2]", "content/art/ui/slices.yaml: ghost: no picture \"ghost.svg\" here"},
+        {"art/ui/slices.yaml", "icon: [1, 1, 1, 1]\nghost: [2, 2, 2, 2]",
+         "content/art/ui/slices.yaml: ghost: no picture \"ghost.svg\" here"},
         {"art/ui/art.yaml", "scale: -1", "content/art/ui/art.yaml: scale: expected a number above 0"},
     };
     WriteKit();
@@ -297,7 +313,8 @@ TEST_F(ContentBuildTest, PicturesArePackedWithPaddingExtrudedEdgesAndBorders) {
         glm::vec2 size;
         uint8_t rgb[3];
     };
-    const Expect expects[] = {{"ui/red", {40, 20}, {255, 0, 0}}, {"ui/green", {30, 30}, {0, 255, 0}}, {"big/blue", {20, 100}, {0, 0, 255}}};
+    const Expect expects[] = {
+        {"ui/red", {40, 20}, {255, 0, 0}}, {"ui/green", {30, 30}, {0, 255, 0}}, {"big/blue", {20, 100}, {0, 0, 255}}};
     content::Image page;
     ASSERT_TRUE(content::ReadPng(root_ / "out" / "atlas/page0.png", page));
     auto pixel = [&](int x, int y) { return &page.rgba[(static_cast<size_t>(y) * page.width + x) * 4]; };
@@ -307,24 +324,31 @@ TEST_F(ContentBuildTest, PicturesArePackedWithPaddingExtrudedEdgesAndBorders) {
         const Sprite* s = Resources::Load<Sprite>(e.name);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->size, e.size);
-        int x0 = static_cast<int>(std::lround(s->uv.x * page.width)), y0 = static_cast<int>(std::lround(s->uv.y * page.height));
-        int x1 = static_cast<int>(std::lround(s->uv.z * page.width)), y1 = static_cast<int>(std::lround(s->uv.w * page.height));
+        int x0 = static_cast<int>(std::lround(s->uv.x * page.width)),
+            y0 = static_cast<int>(std::lround(s->uv.y * page.height));
+        int x1 = static_cast<int>(std::lround(s->uv.z * page.width)),
+            y1 = static_cast<int>(std::lround(s->uv.w * page.height));
         EXPECT_EQ(glm::vec2(x1 - x0, y1 - y0), e.size);
         // Inside, at the corners, and on the extruded frame around them: the picture's own colour.
-        for (auto [x, y] : {std::pair{x0, y0}, {x1 - 1, y1 - 1}, {x0 - content::kAtlasExtrude, y0 - content::kAtlasExtrude},
+        for (auto [x, y] : {std::pair{x0, y0},
+                            {x1 - 1, y1 - 1},
+                            {x0 - content::kAtlasExtrude, y0 - content::kAtlasExtrude},
                             {x1 - 1 + content::kAtlasExtrude, y1 - 1 + content::kAtlasExtrude}}) {
             EXPECT_EQ(pixel(x, y)[0], e.rgb[0]);
             EXPECT_EQ(pixel(x, y)[1], e.rgb[1]);
             EXPECT_EQ(pixel(x, y)[2], e.rgb[2]);
             EXPECT_EQ(pixel(x, y)[3], 255);
         }
-        rects.push_back({x0 - content::kAtlasExtrude, y0 - content::kAtlasExtrude, x1 + content::kAtlasExtrude, y1 + content::kAtlasExtrude});
+        rects.push_back({x0 - content::kAtlasExtrude, y0 - content::kAtlasExtrude, x1 + content::kAtlasExtrude,
+                         y1 + content::kAtlasExtrude});
     }
     // Extruded frames never touch: padding lies between them.
     for (size_t a = 0; a < rects.size(); ++a) {
         for (size_t b = a + 1; b < rects.size(); ++b) {
-            bool apart = rects[a].z + content::kAtlasPadding <= rects[b].x || rects[b].z + content::kAtlasPadding <= rects[a].x ||
-                         rects[a].w + content::kAtlasPadding <= rects[b].y || rects[b].w + content::kAtlasPadding <= rects[a].y;
+            bool apart = rects[a].z + content::kAtlasPadding <= rects[b].x ||
+                         rects[b].z + content::kAtlasPadding <= rects[a].x ||
+                         rects[a].w + content::kAtlasPadding <= rects[b].y ||
+                         rects[b].w + content::kAtlasPadding <= rects[a].y;
             EXPECT_TRUE(apart) << a << " and " << b;
         }
     }
@@ -366,7 +390,8 @@ TEST_F(ContentBuildTest, ScoresBecomeLevelledOggAndASilentOneIsRejected) {
     Write("scores/quiet.abc", "X:1\nT:Quiet\nM:4/4\nL:1/4\nK:C\nzzzz|\n");
     auto silent = Build();
     EXPECT_FALSE(silent.ok);
-    EXPECT_NE(Errors(silent).find("content/scores/quiet.abc: the score renders silent"), std::string::npos) << Errors(silent);
+    EXPECT_NE(Errors(silent).find("content/scores/quiet.abc: the score renders silent"), std::string::npos)
+        << Errors(silent);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace content {
@@ -28,8 +29,10 @@ void ReadSettings(const Json& j, double& scale, double* pivot, double& ppu, cons
                   const std::string& prefix, std::vector<std::string>& errors) {
     auto where = [&](const std::string& key) { return file + ": " + (prefix.empty() ? key : prefix + "." + key); };
     if (auto s = j.find("scale"); s != j.end()) {
-        if (s->is_number() && s->get<double>() > 0) scale = s->get<double>();
-        else errors.push_back(where("scale") + ": expected a number above 0");
+        if (s->is_number() && s->get<double>() > 0)
+            scale = s->get<double>();
+        else
+            errors.push_back(where("scale") + ": expected a number above 0");
     }
     if (auto p = j.find("pivot"); p != j.end()) {
         if (p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number()) {
@@ -40,8 +43,10 @@ void ReadSettings(const Json& j, double& scale, double* pivot, double& ppu, cons
         }
     }
     if (auto u = j.find("pixelsPerUnit"); u != j.end()) {
-        if (u->is_number() && u->get<double>() > 0) ppu = u->get<double>();
-        else errors.push_back(where("pixelsPerUnit") + ": expected a number above 0");
+        if (u->is_number() && u->get<double>() > 0)
+            ppu = u->get<double>();
+        else
+            errors.push_back(where("pixelsPerUnit") + ": expected a number above 0");
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "scale" && it.key() != "pivot" && it.key() != "pixelsPerUnit" && it.key() != "files") {
@@ -59,7 +64,8 @@ void Collect(const fs::path& dir, const fs::path& artDir, const std::string& dis
         try {
             Json j = ReadYaml(ReadFile(settingsFile), folderDisplay + "art.yaml");
             if (!j.is_object()) throw std::runtime_error(folderDisplay + "art.yaml: expected an object");
-            ReadSettings(j, settings.scale, settings.pivot, settings.pixelsPerUnit, folderDisplay + "art.yaml", "", errors);
+            ReadSettings(j, settings.scale, settings.pivot, settings.pixelsPerUnit, folderDisplay + "art.yaml", "",
+                         errors);
             settings.files = j.value("files", Json::object());
         } catch (const std::exception& e) {
             errors.push_back(e.what());
@@ -97,22 +103,27 @@ void Collect(const fs::path& dir, const fs::path& artDir, const std::string& dis
         std::string stem = path.stem().string();
         stems[stem] = true;
         if (auto f = settings.files.find(stem); f != settings.files.end()) {
-            ReadSettings(*f, sprite.scale, sprite.pivot, sprite.pixelsPerUnit,
-                         folderDisplay + "art.yaml", "files." + stem, errors);
+            ReadSettings(*f, sprite.scale, sprite.pivot, sprite.pixelsPerUnit, folderDisplay + "art.yaml",
+                         "files." + stem, errors);
         }
         if (auto b = slices.find(stem); b != slices.end()) {
             bool ok = b->is_array() && b->size() == 4 &&
                       std::all_of(b->begin(), b->end(), [](const Json& v) { return v.is_number() && v >= 0; });
-            if (!ok) errors.push_back(folderDisplay + "slices.yaml: " + stem + ": expected [left, bottom, right, top]");
-            else for (int i = 0; i < 4; ++i) sprite.border[i] = (*b)[i].get<double>();
+            if (!ok)
+                errors.push_back(folderDisplay + "slices.yaml: " + stem + ": expected [left, bottom, right, top]");
+            else
+                for (int i = 0; i < 4; ++i) sprite.border[i] = (*b)[i].get<double>();
         }
         out.push_back(sprite);
     }
     for (auto it = slices.begin(); slices.is_object() && it != slices.end(); ++it) {
-        if (!stems.count(it.key())) errors.push_back(folderDisplay + "slices.yaml: " + it.key() + ": no picture \"" + it.key() + ".svg\" here");
+        if (!stems.count(it.key()))
+            errors.push_back(folderDisplay + "slices.yaml: " + it.key() + ": no picture \"" + it.key() + ".svg\" here");
     }
     for (auto it = settings.files.begin(); it != settings.files.end(); ++it) {
-        if (!stems.count(it.key())) errors.push_back(folderDisplay + "art.yaml: files." + it.key() + ": no picture \"" + it.key() + ".svg\" here");
+        if (!stems.count(it.key()))
+            errors.push_back(folderDisplay + "art.yaml: files." + it.key() + ": no picture \"" + it.key() +
+                             ".svg\" here");
     }
 }
 
@@ -195,8 +206,9 @@ bool ReadPng(const fs::path& file, Image& image) {
 }
 
 bool WritePng(const fs::path& file, const Image& image) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
     fs::create_directories(file.parent_path());
     bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
@@ -224,10 +236,17 @@ AtlasResult BuildAtlas(const std::vector<SpriteSource>& sprites, const fs::path&
     for (size_t i = 0; i < sprites.size(); ++i) {
         keys[i] = Hasher().Add(ReadFile(sprites[i].svg)).Add(sprites[i].scale).Add(rsvg).Hex();
     }
+    // Two files with the same drawing share one picture: draw each key once.
+    std::vector<size_t> todo;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (seen.insert(keys[i]).second) todo.push_back(i);
+    }
     std::atomic<size_t> next{0};
     std::atomic<int> rasterised{0};
     auto work = [&] {
-        for (size_t i; (i = next++) < sprites.size();) {
+        for (size_t n; (n = next++) < todo.size();) {
+            size_t i = todo[n];
             fs::path png = cacheDir / "art" / (keys[i] + ".png");
             if (fs::exists(png)) continue;
             fs::path part = png;
@@ -260,7 +279,8 @@ AtlasResult BuildAtlas(const std::vector<SpriteSource>& sprites, const fs::path&
 
     // The pages depend on every picture and its settings; reuse them when nothing changed.
     Hasher atlasHash;
-    atlasHash.Add(std::to_string(kAtlasMaxSize) + "/" + std::to_string(kAtlasExtrude) + "/" + std::to_string(kAtlasPadding));
+    atlasHash.Add(std::to_string(kAtlasMaxSize) + "/" + std::to_string(kAtlasExtrude) + "/" +
+                  std::to_string(kAtlasPadding));
     for (size_t i = 0; i < sprites.size(); ++i) {
         const auto& s = sprites[i];
         atlasHash.Add(s.name).Add(keys[i]).Add(s.pivot[0]).Add(s.pivot[1]).Add(s.pixelsPerUnit);
@@ -302,16 +322,16 @@ AtlasResult BuildAtlas(const std::vector<SpriteSource>& sprites, const fs::path&
             Blit(page, image, p.x, p.y);
             const SpriteSource& s = sprites[p.index];
             double w = page.width, h = page.height;
-            byIndex[p.index] = Json{{"path", s.name},
-                                    {"kind", "Sprite"},
-                                    {"page", p.page},
-                                    {"uv", {p.x / w, p.y / h, (p.x + image.width) / w, (p.y + image.height) / h}},
-                                    {"size", {image.width, image.height}},
-                                    {"pivot", {s.pivot[0], s.pivot[1]}},
-                                    {"border",
-                                     {s.border[0] * s.scale, s.border[1] * s.scale, s.border[2] * s.scale,
-                                      s.border[3] * s.scale}},
-                                    {"ppu", s.pixelsPerUnit}};
+            byIndex[p.index] =
+                Json{{"path", s.name},
+                     {"kind", "Sprite"},
+                     {"page", p.page},
+                     {"uv", {p.x / w, p.y / h, (p.x + image.width) / w, (p.y + image.height) / h}},
+                     {"size", {image.width, image.height}},
+                     {"pivot", {s.pivot[0], s.pivot[1]}},
+                     {"border",
+                      {s.border[0] * s.scale, s.border[1] * s.scale, s.border[2] * s.scale, s.border[3] * s.scale}},
+                     {"ppu", s.pixelsPerUnit}};
         }
         for (auto& item : byIndex) items.push_back(std::move(item));
         for (size_t p = 0; p < pages.size(); ++p) {

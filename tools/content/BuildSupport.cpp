@@ -106,9 +106,7 @@ std::string ToolVersion(const std::string& tool, const std::string& versionFlag)
     return versions[tool] = line;
 }
 
-std::string Relative(const fs::path& file, const fs::path& root) {
-    return fs::relative(file, root).generic_string();
-}
+std::string Relative(const fs::path& file, const fs::path& root) { return fs::relative(file, root).generic_string(); }
 
 std::string WithoutExtension(const std::string& path) {
     size_t slash = path.rfind('/');

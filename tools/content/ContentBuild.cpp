@@ -73,8 +73,8 @@ BuildReport BuildContent(const BuildOptions& options) {
     for (auto& s : atlas.sprites) items.push_back(s);
     for (auto& p : atlas.pages) produced.insert(p);
 
-    ScoreResult scores = BuildScores(FindScores(src / "scores", prefix + "scores/"), options.cache, options.out,
-                                     options.jobs, errors);
+    ScoreResult scores =
+        BuildScores(FindScores(src / "scores", prefix + "scores/"), options.cache, options.out, options.jobs, errors);
     report.encoded = scores.encoded;
     for (auto& s : scores.sounds) {
         produced.insert(s["file"].get<std::string>());

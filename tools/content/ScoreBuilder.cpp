@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -40,10 +42,14 @@ bool ReadStats(const fs::path& wav, Stats& stats, std::string& error) {
         return std::regex_search(l, m, number) ? m[1].str() : std::string("-inf");
     };
     while (std::getline(lines, line)) {
-        if (line.rfind("Pk lev dB", 0) == 0) stats.peakDb = ParseDb(value(line));
-        else if (line.rfind("RMS lev dB", 0) == 0) stats.rmsDb = ParseDb(value(line));
-        else if (line.rfind("Flat factor", 0) == 0) stats.flatFactor = std::strtod(value(line).c_str(), nullptr);
-        else if (line.rfind("Length s", 0) == 0) stats.length = std::strtod(value(line).c_str(), nullptr);
+        if (line.rfind("Pk lev dB", 0) == 0)
+            stats.peakDb = ParseDb(value(line));
+        else if (line.rfind("RMS lev dB", 0) == 0)
+            stats.rmsDb = ParseDb(value(line));
+        else if (line.rfind("Flat factor", 0) == 0)
+            stats.flatFactor = std::strtod(value(line).c_str(), nullptr);
+        else if (line.rfind("Length s", 0) == 0)
+            stats.length = std::strtod(value(line).c_str(), nullptr);
     }
     return true;
 }
@@ -86,11 +92,13 @@ std::string Render(const ScoreSource& score, const std::string& abc, const fs::p
     if (r.status != 0 || !fs::exists(mid) || r.output.find("Error") != std::string::npos) {
         std::string line;
         std::istringstream lines(r.output);
-        while (std::getline(lines, line) && line.find("Error") == std::string::npos) {}
+        while (std::getline(lines, line) && line.find("Error") == std::string::npos) {
+        }
         return score.display + ": not a score abc2midi can read" + (line.empty() ? "" : ": " + line);
     }
-    if (!Step({"fluidsynth", "-n", "-i", "-q", "-r", "44100", "-g", "0.5", "-F", raw.string(), kSoundFont, mid.string()},
-              score.display, error)) {
+    if (!Step(
+            {"fluidsynth", "-n", "-i", "-q", "-r", "44100", "-g", "0.5", "-F", raw.string(), kSoundFont, mid.string()},
+            score.display, error)) {
         return error;
     }
     Stats rawStats;
@@ -240,10 +248,16 @@ ScoreResult BuildScores(const std::vector<ScoreSource>& scores, const fs::path& 
                       .Add(kCeilingDb)
                       .Hex();
     }
+    std::vector<size_t> todo;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < scores.size(); ++i) {
+        if (seen.insert(keys[i]).second) todo.push_back(i);
+    }
     std::atomic<size_t> next{0};
     std::atomic<int> encoded{0};
     auto work = [&] {
-        for (size_t i; (i = next++) < scores.size();) {
+        for (size_t n; (n = next++) < todo.size();) {
+            size_t i = todo[n];
             fs::path ogg = cacheDir / "scores" / (keys[i] + ".ogg");
             if (fs::exists(ogg)) continue;
             fs::path dir = cacheDir / "scores" / (keys[i] + ".work");
@@ -257,9 +271,14 @@ ScoreResult BuildScores(const std::vector<ScoreSource>& scores, const fs::path& 
     for (int t = 0; t < std::max(1, jobs); ++t) threads.emplace_back(work);
     for (auto& t : threads) t.join();
     result.encoded = encoded;
+    std::map<std::string, std::string> failedKeys;
+    for (size_t i : todo) {
+        if (!failures[i].empty()) failedKeys[keys[i]] = failures[i];
+    }
     for (size_t i = 0; i < scores.size(); ++i) {
-        if (!failures[i].empty()) {
-            errors.push_back(failures[i]);
+        if (auto failed = failedKeys.find(keys[i]); failed != failedKeys.end()) {
+            errors.push_back(failures[i].empty() ? scores[i].display + ": the same score as one that failed"
+                                                 : failures[i]);
             continue;
         }
         std::string file = "audio/" + scores[i].name + ".ogg";

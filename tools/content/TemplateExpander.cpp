@@ -169,7 +169,8 @@ void TemplateExpander::Apply(TemplateNode& node, const Json& data, const Origin&
             for (size_t i = 0; i < value.size(); ++i) {
                 std::string name = value[i].is_string() ? value[i].get<std::string>() : "";
                 auto& list = node.components;
-                auto found = std::find_if(list.begin(), list.end(), [&](const ComponentNode& c) { return c.key == name; });
+                auto found =
+                    std::find_if(list.begin(), list.end(), [&](const ComponentNode& c) { return c.key == name; });
                 if (found == list.end()) Fail(at.Index(i), "no component \"" + name + "\" to remove");
                 list.erase(found);
             }
@@ -200,8 +201,10 @@ void TemplateExpander::Apply(TemplateNode& node, const Json& data, const Origin&
                         if (c.Name() == name) existing = &c;
                     }
                 }
-                if (existing) Apply(*existing, child, childAt, false);
-                else node.children.push_back(ExpandNode(child, childAt, "Object"));
+                if (existing)
+                    Apply(*existing, child, childAt, false);
+                else
+                    node.children.push_back(ExpandNode(child, childAt, "Object"));
             }
         } else if (key == "override") {
             if (!value.is_object()) Fail(at, "expected {\"Path/To/Object\": {...}}");

@@ -73,8 +73,8 @@ class TemplateExpander {
 public:
     // `packedFallback` gives the packed JSON of a template that is not among the sources (an overlay build uses
     // the shipped templates); it returns null when there is none.
-    TemplateExpander(const std::map<std::string, SourceDoc>& sources, std::function<const Json*(const std::string&)> packedFallback,
-                     std::vector<std::string>& errors);
+    TemplateExpander(const std::map<std::string, SourceDoc>& sources,
+                     std::function<const Json*(const std::string&)> packedFallback, std::vector<std::string>& errors);
 
     // The expanded template or record at a resource path; null after an error (reported once).
     const TemplateNode* Template(const std::string& path);

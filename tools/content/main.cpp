@@ -26,11 +26,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (arg == "--source") options.source = value();
-        else if (arg == "--out") options.out = value();
-        else if (arg == "--cache") options.cache = value();
-        else if (arg == "--base") options.base = value();
-        else if (arg == "-j") options.jobs = std::max(1, std::atoi(value().c_str()));
+        if (arg == "--source")
+            options.source = value();
+        else if (arg == "--out")
+            options.out = value();
+        else if (arg == "--cache")
+            options.cache = value();
+        else if (arg == "--base")
+            options.base = value();
+        else if (arg == "-j")
+            options.jobs = std::max(1, std::atoi(value().c_str()));
         else {
             std::fprintf(stderr, "usage: tilvaro-content --source DIR --out DIR --cache DIR [--base DIR] [-j N]\n");
             return 2;

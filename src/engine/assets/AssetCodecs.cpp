@@ -42,8 +42,10 @@ void* ReadRecordPointer(const Resources::Kind& kind, const Json& value, LoadCont
 }  // namespace detail
 
 void FieldCodec<const Sprite*>::Write(const Sprite* const& in, Json& out) {
-    if (in) out = in->name;
-    else out = nullptr;
+    if (in)
+        out = in->name;
+    else
+        out = nullptr;
 }
 
 void FieldCodec<AssetReference>::Read(AssetReference& out, const Json& v, LoadContext& c) {
@@ -61,8 +63,10 @@ void FieldCodec<SoundName>::Read(SoundName& out, const Json& v, LoadContext& c) 
 void FieldCodec<SoundName>::Write(const SoundName& in, Json& out) { out = in.name; }
 
 void FieldCodec<Template*>::Write(Template* const& in, Json& out) {
-    if (in) out = in->Path();
-    else out = nullptr;
+    if (in)
+        out = in->Path();
+    else
+        out = nullptr;
 }
 
 }  // namespace engine

@@ -56,12 +56,14 @@ struct FieldCodec<const Template*> {
     static constexpr FieldKind kKind = FieldKind::Asset;
     static std::string Detail() { return "Template"; }
     static void Read(const Template*& out, const Json& v, LoadContext& c) { out = detail::ReadTemplate(v, c); }
-    static void Write(const Template* const& in, Json& out) { FieldCodec<Template*>::Write(const_cast<Template*>(in), out); }
+    static void Write(const Template* const& in, Json& out) {
+        FieldCodec<Template*>::Write(const_cast<Template*>(in), out);
+    }
 };
 
 // A pointer to a record of an Asset type, by its path.
 template <typename A>
-    requires std::is_base_of_v<Asset, std::remove_const_t<A>>
+requires std::is_base_of_v<Asset, std::remove_const_t<A>>
 struct FieldCodec<A*> {
     using Record = std::remove_const_t<A>;
     static constexpr FieldKind kKind = FieldKind::Asset;
@@ -71,8 +73,10 @@ struct FieldCodec<A*> {
         out = static_cast<A*>(detail::ReadRecordPointer(Resources::KindOf<Record>(), v, c));
     }
     static void Write(A* const& in, Json& out) {
-        if (in) out = in->Path();
-        else out = nullptr;
+        if (in)
+            out = in->Path();
+        else
+            out = nullptr;
     }
 };
 

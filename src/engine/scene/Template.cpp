@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Template::Template(std::string path, Json data) : path_(std::move(path)), data_(std::make_unique<Json>(std::move(data))) {
+Template::Template(std::string path, Json data)
+    : path_(std::move(path)), data_(std::make_unique<Json>(std::move(data))) {
     name_ = data_->value("name", std::string());
 }
 Template::~Template() = default;
@@ -125,7 +126,8 @@ Entity* Runtime::Instantiate(const Template& source, Entity* parent, bool keepNa
         e->building_ = false;
         e->activeSelf_ = node.value("active", true);
         auto children = node.find("children");
-        for (size_t i = 0; children != node.end() && i < e->children_.size(); ++i) restore(e->children_[i], (*children)[i]);
+        for (size_t i = 0; children != node.end() && i < e->children_.size(); ++i)
+            restore(e->children_[i], (*children)[i]);
     };
     restore(root, source.Data());
     if (!keepName) root->SetName(root->Name() + "(Clone)");
