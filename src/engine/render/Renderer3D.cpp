@@ -345,9 +345,9 @@ bool Renderer3D::HasWork(const CameraView& camera) {
 
 void Renderer3D::Render(const CameraView& camera) {
     if (!Graphics::IsOpen()) return;
-    Prepare();
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    Prepare();
     std::vector<Item> items = Gather(camera);
     Light* light = Light::Sun();
     glm::vec3 toSun = light ? -light->Direction() : glm::normalize(glm::vec3(0.4f, 1, -0.3f));
