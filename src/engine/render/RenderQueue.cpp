@@ -48,10 +48,11 @@ void RenderQueue::Collect(const Camera* camera) {
         }
         groups.clear();
         for (const Entity* e = &r->GetEntity(); e; e = e->Parent()) {
-            auto found = e->GetComponents<SortingGroup>();
-            for (auto it = found.rbegin(); it != found.rend(); ++it) {
-                SortingGroup* g = *it;
-                if (!g->Enabled()) continue;
+            const auto& components = e->Components();
+            for (auto it = components.rbegin(); it != components.rend(); ++it) {
+                if (!(*it)->Type().IsA(SortingGroup::StaticType())) continue;
+                auto* g = static_cast<SortingGroup*>(it->get());
+                if (!g->Enabled() || g->IsDestroying()) continue;
                 const SpriteMask* mask =
                     g->Type().IsA(SpriteMask::StaticType()) ? static_cast<SpriteMask*>(g) : nullptr;
                 groups.push_back({SortingLayers::Rank(g->sortingLayer), g->sortingOrder, distanceOf(*e),

@@ -89,11 +89,13 @@ void SpriteRenderer::AppendSprite(DrawList2D& out, const Sprite* sprite, const g
         return glm::vec3(world * glm::vec4(origin.x + fx, origin.y + fy, 0, 1));
     };
 
-    std::vector<Cut> xs, ys;
     if (mode == DrawMode::Simple) {
-        xs = {{0, uv.x}, {size.x, uv.z}};
-        ys = {{0, uv.w}, {size.y, uv.y}};
-    } else {
+        const glm::vec3 corners[4] = {place(0, 0), place(size.x, 0), place(size.x, size.y), place(0, size.y)};
+        out.AddQuad(texture, corners, uv, rgba, material);
+        return;
+    }
+    std::vector<Cut> xs, ys;
+    {
         // Borders in pixels to local units and to uv. v runs downwards in the texture (v0 top, v1 bottom).
         glm::vec4 b = sprite->border / ppu;  // left, bottom, right, top
         float uPerUnit = (uv.z - uv.x) / natural.x, vPerUnit = (uv.w - uv.y) / natural.y;
