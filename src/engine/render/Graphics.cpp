@@ -81,6 +81,13 @@ bool Graphics::Open(const Options& options) {
         Log::Error("No display: {}", SDL_GetError());
         return false;
     }
+    // The GL library stays loaded for the process once opened: drivers keep state past their last context, and
+    // closing and opening the device again (tests, a second boot) then reuses it.
+    static bool libraryLoaded = false;
+    if (!libraryLoaded) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        libraryLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
