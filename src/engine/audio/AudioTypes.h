@@ -1,0 +1,5 @@
+#pragma once
+// Registers the audio module's types.
+namespace engine {
+void RegisterAudioTypes();
+}
