@@ -29,6 +29,21 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
     return nullptr;
 }
 
+const PropertyInfo* TypeInfo::FindProperty(std::string_view name) const {
+    for (auto* t = this; t; t = t->base_) {
+        for (const auto& p : t->properties) {
+            if (p.name == name) return &p;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+RecordLoader recordLoader = nullptr;
+}
+void SetRecordLoader(RecordLoader loader) { recordLoader = loader; }
+void* LoadRecord(const TypeInfo& type, std::string_view path) { return recordLoader ? recordLoader(type, path) : nullptr; }
+
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
     if (base_) base_->ForEachField(visit);
     for (const auto& f : fields) visit(f);

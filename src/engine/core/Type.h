@@ -39,6 +39,15 @@ struct FieldInfo {
     std::function<void(const void* object, Json& out)> write;
 };
 
+// A value that animations and timelines drive by name: a float, a vector (2 to 4 parts), a colour or a bool,
+// moved through a vec4 so one curve binding serves them all.
+struct PropertyInfo {
+    enum class Kind { Float, Vector2, Vector3, Color, Bool } kind = Kind::Float;
+    std::string name;
+    std::function<void(const void* object, float out[4])> get;
+    std::function<void(void* object, const float in[4])> set;
+};
+
 struct OperationInfo {
     std::string name;
     // Called with the argument of the event or button binding (null when there is none).
@@ -69,6 +78,7 @@ public:
     // Own fields and operations first, then the base's: a derived class may shadow a base field.
     const FieldInfo* FindField(std::string_view name) const;
     const OperationInfo* FindOperation(std::string_view name) const;
+    const PropertyInfo* FindProperty(std::string_view name) const;
     void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
     void ForEachOperation(const std::function<void(const OperationInfo&)>& visit) const;
 
@@ -78,6 +88,7 @@ public:
     // Set while the type is built (TypeBuilder) and never after.
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<PropertyInfo> properties;
     Factory factory_;
     uint32_t callbacks_ = 0;
     // Serialisation of the whole object, for plain records written to JSON.
@@ -87,6 +98,12 @@ private:
     std::string name_;
     const TypeInfo* base_;
 };
+
+// Loads an Asset record by path for a field that names one; installed by the resources module. Null when the
+// record does not exist (or no loader is installed).
+using RecordLoader = void* (*)(const TypeInfo& type, std::string_view path);
+void SetRecordLoader(RecordLoader loader);
+void* LoadRecord(const TypeInfo& type, std::string_view path);
 
 // Enum names for fields and records. Registered once per enum type.
 struct EnumInfo {

@@ -203,6 +203,56 @@ struct FieldCodec<R> {
     static void Write(const R& in, Json& out) { R::StaticType().Write(&in, out); }
 };
 
+// A field that names a shared record by its resource path (a settings record, an animator controller).
+template <typename R>
+    requires(Described<R> && std::is_polymorphic_v<R>)
+struct FieldCodec<R*> {
+    static constexpr FieldKind kKind = FieldKind::Asset;
+    static std::string Detail() { return R::StaticType().Name(); }
+    static void Read(R*& out, const Json& v, LoadContext& c) {
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!v.is_string()) detail::BadValue(c, "a resource path", v);
+        out = static_cast<R*>(LoadRecord(R::StaticType(), v.get<std::string>()));
+        if (!out) c.Fail("no " + R::StaticType().Name() + " at \"" + v.get<std::string>() + "\"");
+    }
+    static void Write(R* const& in, Json& out) { out = nullptr; }
+};
+
+namespace detail {
+template <typename V>
+void ToFloats(const V& value, float out[4]) {
+    if constexpr (std::is_same_v<V, float>) out[0] = value;
+    else if constexpr (std::is_same_v<V, bool>) out[0] = value ? 1.f : 0.f;
+    else if constexpr (std::is_same_v<V, Color>) {
+        out[0] = value.r, out[1] = value.g, out[2] = value.b, out[3] = value.a;
+    } else {
+        for (int i = 0; i < V::length(); ++i) out[i] = value[i];
+    }
+}
+template <typename V>
+V FromFloats(const float in[4]) {
+    if constexpr (std::is_same_v<V, float>) return in[0];
+    else if constexpr (std::is_same_v<V, bool>) return in[0] > 0.5f;
+    else if constexpr (std::is_same_v<V, Color>) return Color{in[0], in[1], in[2], in[3]};
+    else {
+        V v;
+        for (int i = 0; i < V::length(); ++i) v[i] = in[i];
+        return v;
+    }
+}
+template <typename V>
+constexpr PropertyInfo::Kind PropertyKindOf() {
+    if constexpr (std::is_same_v<V, float>) return PropertyInfo::Kind::Float;
+    else if constexpr (std::is_same_v<V, bool>) return PropertyInfo::Kind::Bool;
+    else if constexpr (std::is_same_v<V, Color>) return PropertyInfo::Kind::Color;
+    else if constexpr (V::length() == 2) return PropertyInfo::Kind::Vector2;
+    else return PropertyInfo::Kind::Vector3;
+}
+}  // namespace detail
+
 template <typename T>
 class TypeBuilder {
 public:
@@ -228,6 +278,21 @@ public:
                                              read(*static_cast<T*>(object), value, context);
                                          },
                                          nullptr});
+        return *this;
+    }
+
+    // A value animations may drive, through a getter and a setter (float, bool, Color, glm::vec2 or vec3).
+    template <typename V, typename C, typename G>
+    TypeBuilder& Property(const char* name, G (C::*getter)() const, void (C::*setter)(V)) {
+        using Value = std::decay_t<V>;
+        type_.properties.push_back(PropertyInfo{
+            detail::PropertyKindOf<Value>(), name,
+            [getter](const void* object, float out[4]) {
+                detail::ToFloats<Value>((static_cast<const T*>(object)->*getter)(), out);
+            },
+            [setter](void* object, const float in[4]) {
+                (static_cast<T*>(object)->*setter)(detail::FromFloats<Value>(in));
+            }});
         return *this;
     }
 
