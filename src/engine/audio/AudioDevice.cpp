@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +35,25 @@ bool Owns(const detail::Voice& voice) {
            s.owners[static_cast<size_t>(voice.channel)] == voice.token;
 }
 
+// The sound library of the desktop prints its own complaints to the standard error when it finds no card; the
+// game says it once, in its own words, so those are held back while the device opens.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
 int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -39,15 +61,22 @@ int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gai
 bool AudioDevice::Open() {
     auto& s = State();
     if (s.open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info("No audio device ({}): the game runs silent", SDL_GetError());
-        return false;
+    std::string failure;
+    {
+        QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_OGG);
+            if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
+                failure = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Info("No audio device ({}): the game runs silent", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!failure.empty()) {
+        Log::Info("No audio device ({}): the game runs silent", failure);
         return false;
     }
     Mix_AllocateChannels(kChannels);

@@ -1,0 +1,23 @@
+// The playtest tool: the game on a virtual clock, driven by commands. See the harness for what it promises.
+#include "playtest/Harness.h"
+
+#include "engine/core/Log.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    playtest::Options options;
+    std::string command, error;
+    if (!playtest::ParseOptions(argc, argv, options, command, error)) {
+        std::cerr << "playtest: " << error << "\n"
+                  << "usage: playtest [--data DIR] [--seed N] [--now 2027-03-01T10:00:00Z] [--size 540x960] "
+                     "[--content DIR] script\n";
+        return 2;
+    }
+    if (command != "script") {
+        std::cerr << "playtest: unknown command " << command << "\n";
+        return 2;
+    }
+    playtest::Harness harness(options);
+    return harness.RunScript(std::cin, std::cout);
+}
