@@ -19,9 +19,7 @@ public:
     void Start() override { journal.push_back(label + ".Start"); }
     void Update() override { journal.push_back(label + ".Update"); }
     void OnDisable() override { journal.push_back(label + ".OnDisable"); }
-    void OnDestroy() override {
-        journal.push_back(label + (IsAlive() ? ".OnDestroy(alive)" : ".OnDestroy(dead)"));
-    }
+    void OnDestroy() override { journal.push_back(label + (IsAlive() ? ".OnDestroy(alive)" : ".OnDestroy(dead)")); }
 };
 TILVARO_DEFINE_TYPE(Probe)
 void Probe::Describe(TypeBuilder<Probe>& t) { t.Field("label", &Probe::label); }

@@ -1,6 +1,8 @@
 #include "playtest/Harness.h"
 
-#include "engine/app/EngineTypes.h"
+#include "ContentBuild.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -81,6 +83,31 @@ Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(
     }
     engine::WallClock::UseVirtual(start);
     engine::Screen::SetWindowSize(options_.width, options_.height);
+    MountContent();
+}
+
+void Harness::MountContent() {
+    std::string packed = options_.packed;
+    if (packed.empty()) {
+        char* base = SDL_GetBasePath();
+        packed = std::string(base ? base : "./") + "content";
+        SDL_free(base);
+    }
+    engine::Resources::UnmountAll();
+    if (options_.content.empty()) {
+        engine::Resources::Mount(packed);
+        return;
+    }
+    content::BuildOptions build;
+    build.source = options_.content;
+    build.base = packed;
+    build.out = std::filesystem::path(dataFolder_) / "overlay-content";
+    build.cache = std::filesystem::path(dataFolder_) / "overlay-cache";
+    content::BuildReport report = content::BuildContent(build);
+    for (const std::string& error : report.errors) engine::Log::Error("{}", error);
+    engine::Resources::UnmountAll();
+    engine::Resources::Mount(packed);
+    if (report.ok) engine::Resources::MountOverlay(build.out.string());
 }
 
 Harness::~Harness() {
@@ -90,6 +117,7 @@ Harness::~Harness() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     engine::WallClock::UseSystem();
+    engine::Resources::UnmountAll();
     if (state_->ownsData && !dataFolder_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(dataFolder_, ignored);

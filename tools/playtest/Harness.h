@@ -21,7 +21,8 @@ struct Options {
     std::string now;  // the wall clock's start, such as 2027-03-01T10:00:00Z; empty for the system's time
     int width = 540;  // the window in pixels
     int height = 960;
-    std::string content;  // a folder of content laid over the shipped one
+    std::string content;  // a folder of content sources, built and laid over the shipped content
+    std::string packed;   // the shipped, packed content; empty for the folder beside the executable
     // Builds the game's first objects once the runtime exists.
     std::function<void(engine::Runtime&)> boot;
 };
@@ -48,6 +49,7 @@ public:
     const std::string& DataFolder() const { return dataFolder_; }
 
 private:
+    void MountContent();
     struct State;
     std::unique_ptr<State> state_;
     Options options_;

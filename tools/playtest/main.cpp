@@ -1,7 +1,10 @@
 // The playtest tool: the game on a virtual clock, driven by commands. See the harness for what it promises.
 #include "playtest/Harness.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Color.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
 
 #include <iostream>
 
@@ -18,6 +21,12 @@ int main(int argc, char** argv) {
         std::cerr << "playtest: unknown command " << command << "\n";
         return 2;
     }
+    // The game's first screen, as the executable builds it.
+    options.boot = [](engine::Runtime& runtime) {
+        engine::Entity* camera = runtime.CreateEntity("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<engine::Camera>()->background = engine::Color::Hex(0x2FB5B0);
+    };
     playtest::Harness harness(options);
     return harness.RunScript(std::cin, std::cout);
 }

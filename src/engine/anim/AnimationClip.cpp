@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Entity.h"

@@ -1,5 +1,6 @@
 #include "engine/anim/Timeline.h"
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"

@@ -316,6 +316,13 @@ void Application::SetClipboard(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) Log::Error("Could not set the clipboard: {}", SDL_GetError());
 }
 
+std::string Application::ContentFolder() {
+    char* base = SDL_GetBasePath();
+    std::string out = std::string(base ? base : "./") + "content";
+    SDL_free(base);
+    return out;
+}
+
 std::string Application::UserDataFolder() {
     char* path = SDL_GetPrefPath("Quenmar", "Tilvaro");
     if (!path) {

@@ -47,6 +47,8 @@ public:
     static void OpenUrl(const std::string& url);
     static std::string Clipboard();
     static void SetClipboard(const std::string& text);
+    // The packed content shipped beside the executable.
+    static std::string ContentFolder();
     // The per-user folder for saves and settings, created when missing, ending in a slash.
     static std::string UserDataFolder();
 

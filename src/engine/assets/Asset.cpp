@@ -9,7 +9,7 @@ void Asset::Describe(TypeBuilder<Asset>&) {}
 
 void Asset::SetPath(std::string path) {
     path_ = std::move(path);
-    size_t slash = path_.find_last_of('/');
+    size_t slash = path_.rfind('/');
     name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,8 @@ constexpr double kTimeTolerance = 1e-6;
 
 TILVARO_DEFINE_TYPE(AudioSource)
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
-    t.Field("volume", &AudioSource::volume)
+    t.Field("clip", &AudioSource::clipName)
+        .Field("volume", &AudioSource::volume)
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
         .Field("playOnAwake", &AudioSource::playOnAwake)
@@ -42,6 +43,7 @@ double AudioSource::Elapsed() const {
 void AudioSource::Play() {
     detail::StopVoice(voice_);
     state_ = State::Stopped;
+    if (!clip && !clipName.Empty()) clip = Resources::Load<AudioClip>(clipName.name);
     playing_ = clip;
     if (!clip) return;
     playingLoops_ = loop;

@@ -3,6 +3,7 @@
 // any number of one-shots over it. Its sounds go into a group of the main mixer ("Sound" unless told otherwise).
 // Time is kept by the frame clock in real seconds, so whether it plays follows the clip's length with or without
 // a device, and stops while the application is paused. Owned by its object; the clip belongs to the resources.
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/scene/Component.h"
 
@@ -19,6 +20,8 @@ class AudioSource : public Component {
 
 public:
     AudioClip* clip = nullptr;
+    // A template names its clip; it is loaded when first played, unless `clip` is set.
+    SoundName clipName;
     float volume = 1;  // 0 to 1
     bool loop = false;
     bool mute = false;

@@ -38,12 +38,6 @@ const PropertyInfo* TypeInfo::FindProperty(std::string_view name) const {
     return nullptr;
 }
 
-namespace {
-RecordLoader recordLoader = nullptr;
-}
-void SetRecordLoader(RecordLoader loader) { recordLoader = loader; }
-void* LoadRecord(const TypeInfo& type, std::string_view path) { return recordLoader ? recordLoader(type, path) : nullptr; }
-
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
     if (base_) base_->ForEachField(visit);
     for (const auto& f : fields) visit(f);
@@ -116,6 +110,8 @@ const char* KindName(FieldKind kind) {
         case FieldKind::Record: return "record";
         case FieldKind::Curve: return "curve";
         case FieldKind::Json: return "json";
+        case FieldKind::Operation: return "operation";
+        case FieldKind::Trigger: return "trigger";
     }
     return "json";
 }

@@ -21,6 +21,8 @@ public:
     virtual ~LoadContext() = default;
     // The object a relative reference such as "Panel/Close" starts from; null outside templates.
     virtual Entity* Root() const { return nullptr; }
+    // The object whose component is being read; null outside templates. Trigger names are checked against it.
+    virtual Entity* Owner() const { return nullptr; }
     // Runs after the whole template exists, so that references to later siblings resolve.
     virtual void Defer(std::function<void()> fixup) { fixup(); }
     virtual void Fail(const std::string& message);
@@ -28,7 +30,25 @@ public:
 };
 
 // The kinds the content build checks a value against.
-enum class FieldKind { Bool, Int, Float, String, Vector, Color, Enum, Reference, Asset, Sprite, Sound, List, Record, Curve, Json };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector,
+    Color,
+    Enum,
+    Reference,
+    Asset,
+    Sprite,
+    Sound,
+    List,
+    Record,
+    Curve,
+    Json,
+    Operation,  // a call of a component's operation by name
+    Trigger     // the name of an animator trigger
+};
 
 struct FieldInfo {
     std::string name;
@@ -99,12 +119,6 @@ private:
     const TypeInfo* base_;
 };
 
-// Loads an Asset record by path for a field that names one; installed by the resources module. Null when the
-// record does not exist (or no loader is installed).
-using RecordLoader = void* (*)(const TypeInfo& type, std::string_view path);
-void SetRecordLoader(RecordLoader loader);
-void* LoadRecord(const TypeInfo& type, std::string_view path);
-
 // Enum names for fields and records. Registered once per enum type.
 struct EnumInfo {
     std::string name;
@@ -133,6 +147,7 @@ public:
 #define TILVARO_TYPE(Name, BaseName)                                           \
 public:                                                                      \
     using Base = BaseName;                                                   \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Name;                       \
     static const ::engine::TypeInfo& StaticType();                           \
     const ::engine::TypeInfo& Type() const override { return StaticType(); } \
     static void Describe(::engine::TypeBuilder<Name>& t);                    \
@@ -143,6 +158,7 @@ private:
 #define TILVARO_ROOT_TYPE(Name)                                           \
 public:                                                                 \
     using Base = void;                                                  \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Name;                  \
     static const ::engine::TypeInfo& StaticType();                      \
     virtual const ::engine::TypeInfo& Type() const { return StaticType(); } \
     static void Describe(::engine::TypeBuilder<Name>& t);               \

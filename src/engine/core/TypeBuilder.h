@@ -203,24 +203,6 @@ struct FieldCodec<R> {
     static void Write(const R& in, Json& out) { R::StaticType().Write(&in, out); }
 };
 
-// A field that names a shared record by its resource path (a settings record, an animator controller).
-template <typename R>
-    requires(Described<R> && std::is_polymorphic_v<R>)
-struct FieldCodec<R*> {
-    static constexpr FieldKind kKind = FieldKind::Asset;
-    static std::string Detail() { return R::StaticType().Name(); }
-    static void Read(R*& out, const Json& v, LoadContext& c) {
-        if (v.is_null()) {
-            out = nullptr;
-            return;
-        }
-        if (!v.is_string()) detail::BadValue(c, "a resource path", v);
-        out = static_cast<R*>(LoadRecord(R::StaticType(), v.get<std::string>()));
-        if (!out) c.Fail("no " + R::StaticType().Name() + " at \"" + v.get<std::string>() + "\"");
-    }
-    static void Write(R* const& in, Json& out) { out = nullptr; }
-};
-
 namespace detail {
 template <typename V>
 void ToFloats(const V& value, float out[4]) {

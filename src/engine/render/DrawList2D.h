@@ -32,9 +32,16 @@ struct Material2D {
     // Text: outline colour and width in texels of the glyph atlas (the atlas carries a distance field).
     Color outlineColor = Color::Black();
     float outlineWidth = 0;
-    // Sprite: added to the texture colour (flashes), and an overall brightness.
+    // Sprite: added to the texture colour, weighted by its alpha (flashes).
     Color addColor = Color::Clear();
+
+    bool operator==(const Material2D& other) const;
 };
+
+// The glyph atlas of the Text shader holds a single-channel distance field in the alpha of an RGBA texture:
+// alpha = 0.5 + distance / (2 * kDistanceFieldSpread), the distance in atlas texels, positive inside the glyph,
+// clamped to 0..1. RGB is white.
+constexpr float kDistanceFieldSpread = 8;
 
 class DrawList2D {
 public:
@@ -44,8 +51,8 @@ public:
         Material2D material;
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
-        bool inverse = false;   // BeginMask: draw only outside the mask shape
-        glm::vec4 clip{0};      // PushClip: x, y, width, height in the list's space
+        bool inverse = false;  // BeginMask: draw only outside the mask shape
+        glm::vec4 clip{0};     // PushClip: x, y, width, height in the list's space
     };
 
     // Triangles with indices relative to `vertices`.
@@ -66,6 +73,8 @@ public:
 
     void Clear();
     bool Empty() const { return commands_.empty(); }
+    // The draw calls the list costs: consecutive draws with the same texture and material share one.
+    int DrawCount() const;
     const std::vector<Vertex2D>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
     const std::vector<Command>& Commands() const { return commands_; }

@@ -1,6 +1,7 @@
 #pragma once
-// A GPU texture. Created from pixels or a PNG; shared by the sprites cut from it. Creating one needs the graphics
-// device (see Graphics.h); without one (tests, the content build) a texture keeps its size and pixels on the CPU.
+// A texture. Created from pixels or a PNG; shared by the sprites cut from it. It always keeps its pixels on the
+// CPU, so it works without the graphics device (tests, the content build) and survives the device being closed and
+// opened again; the GPU copy is made when the device is open, at creation or at first use.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +14,8 @@ public:
     enum class Filter { Linear, Nearest };
 
     // `rgba` holds width * height * 4 bytes, top row first, straight (not premultiplied) alpha.
-    static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba, Filter filter = Filter::Linear);
+    static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba,
+                                               Filter filter = Filter::Linear);
     // Reads a PNG file; null (and an error in the log) when it cannot be read.
     static std::shared_ptr<Texture> Load(const std::string& path, Filter filter = Filter::Linear);
     // A 1 x 1 white texture for untextured drawing.
@@ -24,20 +26,23 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
     // Replaces a region (used by font atlases as glyphs are added).
     void Update(int x, int y, int width, int height, const uint8_t* rgba);
-    // The device's name for it; 0 without a device.
+    // The device's name for it; 0 without a device or before the first upload.
     uint32_t Id() const { return id_; }
-    // Creates the GPU side if the device appeared after the texture was made.
-    void Upload();
+    // Creates the GPU side if the device is open and it has none yet.
+    void Upload() const;
+    // Called by the device as it closes: every texture forgets its GPU side.
+    static void ForgetAllGpuCopies();
 
 private:
     Texture(int width, int height, Filter filter);
     int width_;
     int height_;
     Filter filter_;
-    uint32_t id_ = 0;
-    std::vector<uint8_t> pixels_;  // kept until uploaded, and always when there is no device
+    mutable uint32_t id_ = 0;
+    std::vector<uint8_t> pixels_;
 };
 
 }  // namespace engine

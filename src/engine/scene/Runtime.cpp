@@ -379,8 +379,14 @@ void Runtime::Compact(int list) {
 
 void Runtime::Frame(double realSeconds) {
     Time::Advance(realSeconds);
+    // A system may add systems (a first load by reference inside a completion): those run from the next frame on,
+    // and each call works on a copy so that the list may grow under it.
     auto run = [this](Phase phase) {
-        for (auto& system : systems_[static_cast<int>(phase)]) Guard(system);
+        auto& systems = systems_[static_cast<int>(phase)];
+        for (size_t i = 0, count = systems.size(); i < count; ++i) {
+            System system = systems[i];
+            Guard(system);
+        }
     };
     auto& scheduler = Scheduler::Current();
 

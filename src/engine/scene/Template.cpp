@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Template::Template(std::string path, Json data) : path_(std::move(path)), data_(std::make_unique<Json>(std::move(data))) {
+Template::Template(std::string path, Json data)
+    : path_(std::move(path)), data_(std::make_unique<Json>(std::move(data))) {
     name_ = data_->value("name", std::string());
 }
 Template::~Template() = default;
@@ -21,12 +22,14 @@ class TemplateContext : public LoadContext {
 public:
     explicit TemplateContext(const std::string& path) { file = path; }
     Entity* Root() const override { return root; }
+    Entity* Owner() const override { return owner; }
     void Defer(std::function<void()> fixup) override { deferred.push_back(std::move(fixup)); }
     void RunDeferred() {
         for (size_t i = 0; i < deferred.size(); ++i) deferred[i]();
         deferred.clear();
     }
     Entity* root = nullptr;
+    Entity* owner = nullptr;
     std::string file;
     std::vector<std::function<void()>> deferred;
 };
@@ -91,6 +94,7 @@ static Entity* BuildNode(Runtime& runtime, const Json& node, Entity* parent, Tem
                 context.Fail("unknown component type");
             }
             Component* component = entity->AddComponent(*type);
+            context.owner = entity;
             if (auto fields = spec.find("fields"); fields != spec.end()) {
                 type->ReadFields(component, *fields, context);
             }
@@ -122,7 +126,8 @@ Entity* Runtime::Instantiate(const Template& source, Entity* parent, bool keepNa
         e->building_ = false;
         e->activeSelf_ = node.value("active", true);
         auto children = node.find("children");
-        for (size_t i = 0; children != node.end() && i < e->children_.size(); ++i) restore(e->children_[i], (*children)[i]);
+        for (size_t i = 0; children != node.end() && i < e->children_.size(); ++i)
+            restore(e->children_[i], (*children)[i]);
     };
     restore(root, source.Data());
     if (!keepName) root->SetName(root->Name() + "(Clone)");

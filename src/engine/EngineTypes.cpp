@@ -1,8 +1,10 @@
-#include "engine/app/EngineTypes.h"
+#include "engine/EngineTypes.h"
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneTypes.h"
 
 namespace engine {
@@ -10,7 +12,9 @@ namespace engine {
 void RegisterEngineTypes() {
     RegisterSceneTypes();
     RegisterInputTypes();
+    RegisterAssetTypes();
     RegisterAnimTypes();
+    RegisterRenderTypes();
     RegisterAudioTypes();
 }
 
