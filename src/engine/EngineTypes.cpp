@@ -2,6 +2,8 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/input/InputTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneTypes.h"
 
@@ -9,9 +11,11 @@ namespace engine {
 
 void RegisterEngineTypes() {
     RegisterSceneTypes();
+    RegisterInputTypes();
     RegisterAssetTypes();
     RegisterAnimTypes();
     RegisterRenderTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/input/InputTypes.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+
+void RegisterInputTypes() {
+    Runtime::AddInstaller("input", [](Runtime& runtime) {
+        Input::Reset();
+        runtime.AddSystem(Phase::Input, &Input::BeginFrame);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,297 @@
+#include "playtest/Harness.h"
+
+#include "ContentBuild.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Runtime.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+namespace playtest {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A command's failure, answered as {"ok":false,"error":...}.
+struct CommandError {
+    std::string message;
+};
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+double Number(const std::vector<std::string>& words, size_t index) {
+    if (index >= words.size()) throw CommandError{"missing number after " + words[0]};
+    const std::string& text = words[index];
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) throw CommandError{"not a number: " + text};
+    return value;
+}
+
+int FramesFor(double seconds) {
+    if (seconds < 0) throw CommandError{"negative time"};
+    return static_cast<int>(std::ceil(seconds / Harness::kFrameSeconds - 1e-9));
+}
+
+}  // namespace
+
+struct Harness::State {
+    std::unique_ptr<engine::Runtime> runtime;
+    bool quit = false;
+    bool window = false;  // the hidden window exists, for pictures
+    bool ownsData = false;
+};
+
+Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(std::move(options)) {
+    engine::RegisterEngineTypes();
+    if (options_.data.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tilvaro-playtest-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) dataFolder_ = made;
+        state_->ownsData = true;
+    } else {
+        dataFolder_ = options_.data;
+        std::filesystem::create_directories(dataFolder_);
+    }
+    engine::Random::SeedAll(options_.seed);
+    engine::DateTime start = engine::DateTime::UtcNow();
+    if (!options_.now.empty()) {
+        if (auto parsed = engine::DateTime::Parse(options_.now))
+            start = *parsed;
+        else
+            engine::Log::Error("Not a date and time: {}", options_.now);
+    }
+    engine::WallClock::UseVirtual(start);
+    engine::Screen::SetWindowSize(options_.width, options_.height);
+    MountContent();
+}
+
+void Harness::MountContent() {
+    std::string packed = options_.packed;
+    if (packed.empty()) {
+        char* base = SDL_GetBasePath();
+        packed = std::string(base ? base : "./") + "content";
+        SDL_free(base);
+    }
+    engine::Resources::UnmountAll();
+    if (options_.content.empty()) {
+        engine::Resources::Mount(packed);
+        return;
+    }
+    content::BuildOptions build;
+    build.source = options_.content;
+    build.base = packed;
+    build.out = std::filesystem::path(dataFolder_) / "overlay-content";
+    build.cache = std::filesystem::path(dataFolder_) / "overlay-cache";
+    content::BuildReport report = content::BuildContent(build);
+    for (const std::string& error : report.errors) engine::Log::Error("{}", error);
+    engine::Resources::UnmountAll();
+    engine::Resources::Mount(packed);
+    if (report.ok) engine::Resources::MountOverlay(build.out.string());
+}
+
+Harness::~Harness() {
+    Quit();
+    if (state_->window) {
+        engine::Graphics::Close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    engine::WallClock::UseSystem();
+    engine::Resources::UnmountAll();
+    if (state_->ownsData && !dataFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataFolder_, ignored);
+    }
+}
+
+bool Harness::Booted() const { return state_->runtime != nullptr; }
+
+void Harness::Frames(int count) {
+    if (state_->quit) return;
+    if (!state_->runtime) {
+        state_->runtime = std::make_unique<engine::Runtime>();
+        if (options_.boot) options_.boot(*state_->runtime);
+    }
+    for (int i = 0; i < count && !state_->runtime->QuitRequested(); ++i) {
+        engine::WallClock::Advance(engine::TimeSpan::FromSeconds(kFrameSeconds));
+        state_->runtime->Frame(kFrameSeconds);
+        if (engine::Time::FrameCount() == 1) state_->runtime->SendPause(false);
+    }
+}
+
+void Harness::Quit() {
+    if (!state_->runtime) return;
+    state_->runtime->SendQuit();
+    state_->runtime.reset();
+    state_->quit = true;
+}
+
+std::string Harness::Execute(const std::string& line) {
+    Json answer;
+    answer["ok"] = true;
+    try {
+        std::vector<std::string> words = Words(line);
+        if (words.empty()) throw CommandError{"empty command"};
+        const std::string& command = words[0];
+        if (state_->quit) throw CommandError{"the game has quit"};
+        auto point = [&](size_t at) {
+            return engine::Screen::WindowToView(
+                glm::vec2(static_cast<float>(Number(words, at)), static_cast<float>(Number(words, at + 1))));
+        };
+
+        if (command == "wait") {
+            Frames(FramesFor(Number(words, 1)));
+        } else if (command == "tap-at") {
+            glm::vec2 at = point(1);
+            Frames(0);
+            engine::Input::QueuePointer({0, engine::PointerPhase::Down, at});
+            Frames(1);
+            engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
+            Frames(1);
+        } else if (command == "drag") {
+            // A finger's pace: down, ten moves a frame apart, up.
+            glm::vec2 from = point(1), to = point(3);
+            constexpr int kSteps = 10;
+            Frames(0);
+            engine::Input::QueuePointer({0, engine::PointerPhase::Down, from});
+            Frames(1);
+            for (int i = 1; i <= kSteps; ++i) {
+                float t = static_cast<float>(i) / kSteps;
+                engine::Input::QueuePointer({0, engine::PointerPhase::Move, from + (to - from) * t});
+                Frames(1);
+            }
+            engine::Input::QueuePointer({0, engine::PointerPhase::Up, to});
+            Frames(1);
+        } else if (command == "type") {
+            size_t at = line.find("type") + 4;
+            std::string text = at < line.size() ? line.substr(at + 1) : "";
+            Frames(0);
+            engine::Input::QueueText(text);
+            Frames(1);
+        } else if (command == "away") {
+            double seconds = Number(words, 1);
+            if (seconds < 0) throw CommandError{"negative time"};
+            Frames(0);
+            state_->runtime->SendPause(true);
+            engine::WallClock::Advance(engine::TimeSpan::FromSeconds(seconds));
+            state_->runtime->SendPause(false);
+            Frames(1);
+        } else if (command == "shot") {
+            if (words.size() < 2) throw CommandError{"shot needs a file"};
+            Frames(0);
+            if (!state_->window) {
+                // Off screen unless told otherwise: the harness needs no display.
+                setenv("SDL_VIDEODRIVER", "offscreen", 0);
+                engine::Graphics::Options window;
+                window.hidden = true;
+                window.vsync = false;
+                window.width = options_.width;
+                window.height = options_.height;
+                if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !engine::Graphics::Open(window)) {
+                    throw CommandError{std::string("no picture: ") + SDL_GetError()};
+                }
+                state_->window = true;
+            }
+            engine::Graphics::OnWindowResized(options_.width, options_.height);
+            // Drawing the current frame again moves no clock, so a picture never changes what follows.
+            engine::Graphics::Render();
+            if (!engine::Graphics::SaveScreenshot(words[1])) throw CommandError{"could not write " + words[1]};
+            answer["file"] = words[1];
+        } else if (command == "state") {
+            Frames(0);
+            answer["errors"] = engine::Log::Errors();
+            answer["sounds"] = engine::AudioDevice::TakeStarted();
+        } else {
+            throw CommandError{"unknown command: " + command};
+        }
+    } catch (const CommandError& error) {
+        answer = Json{{"ok", false}, {"error", error.message}};
+    }
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+int Harness::RunScript(std::istream& in, std::ostream& out) {
+    int status = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string answer = Execute(line);
+        if (answer.rfind("{\"ok\":false", 0) == 0) status = 1;
+        out << answer << '\n' << std::flush;
+    }
+    Quit();
+    return status;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& command, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--data" || arg == "--now" || arg == "--content" || arg == "--seed" || arg == "--size") {
+            const char* v = value();
+            if (!v) {
+                error = arg + " needs a value";
+                return false;
+            }
+            if (arg == "--data")
+                options.data = v;
+            else if (arg == "--now")
+                options.now = v;
+            else if (arg == "--content")
+                options.content = v;
+            else if (arg == "--seed") {
+                char* end = nullptr;
+                options.seed = std::strtoull(v, &end, 10);
+                if (!*v || *end) {
+                    error = std::string("--seed is a whole number, not ") + v;
+                    return false;
+                }
+            } else {
+                int w = 0, h = 0;
+                char x = 0;
+                std::istringstream size(v);
+                if (!(size >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !size.eof()) {
+                    error = std::string("--size is WIDTHxHEIGHT, not ") + v;
+                    return false;
+                }
+                options.width = w;
+                options.height = h;
+            }
+        } else if (!arg.empty() && arg[0] != '-' && command.empty()) {
+            command = arg;
+        } else {
+            error = "unknown argument: " + arg;
+            return false;
+        }
+    }
+    if (command.empty()) {
+        error = "no command (script)";
+        return false;
+    }
+    if (!options.now.empty() && !engine::DateTime::Parse(options.now)) {
+        error = "--now is a date and time such as 2027-03-01T10:00:00Z, not " + options.now;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace playtest

@@ -1,0 +1,62 @@
+#pragma once
+// The playtest harness: runs the game on a virtual clock at 30 frames a second, as fast as the machine allows,
+// and answers one command a line with one line of JSON. It draws only when asked for a picture (a hidden window,
+// off screen), opens no audio device and reads no real clock, so the same options and input give the same output.
+// The playtest tool is a thin shell over it; scenario tests drive it directly.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace playtest {
+
+struct Options {
+    std::string data;  // the save folder; empty for a fresh temporary one
+    uint64_t seed = 1;
+    std::string now;  // the wall clock's start, such as 2027-03-01T10:00:00Z; empty for the system's time
+    int width = 540;  // the window in pixels
+    int height = 960;
+    std::string content;  // a folder of content sources, built and laid over the shipped content
+    std::string packed;   // the shipped, packed content; empty for the folder beside the executable
+    // Builds the game's first objects once the runtime exists.
+    std::function<void(engine::Runtime&)> boot;
+};
+
+class Harness {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 30.0;
+
+    explicit Harness(Options options);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // One command line; the answer as one line of JSON, with "ok" true or false.
+    std::string Execute(const std::string& line);
+    // Every line of `in` until its end, answers to `out`; then quits the game. 1 when a command failed.
+    int RunScript(std::istream& in, std::ostream& out);
+
+    // Runs the game's frames; the game boots at the first one.
+    void Frames(int count);
+    bool Booted() const;
+    // Quits the game in the normal way: quit, then the runtime is destroyed.
+    void Quit();
+    const std::string& DataFolder() const { return dataFolder_; }
+
+private:
+    void MountContent();
+    struct State;
+    std::unique_ptr<State> state_;
+    Options options_;
+    std::string dataFolder_;
+};
+
+// Reads `--data DIR --seed N --now TIME --size WxH --content DIR`; false with a message for anything else.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& command, std::string& error);
+
+}  // namespace playtest

@@ -1,0 +1,32 @@
+// The playtest tool: the game on a virtual clock, driven by commands. See the harness for what it promises.
+#include "playtest/Harness.h"
+
+#include "engine/core/Color.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    playtest::Options options;
+    std::string command, error;
+    if (!playtest::ParseOptions(argc, argv, options, command, error)) {
+        std::cerr << "playtest: " << error << "\n"
+                  << "usage: playtest [--data DIR] [--seed N] [--now 2027-03-01T10:00:00Z] [--size 540x960] "
+                     "[--content DIR] script\n";
+        return 2;
+    }
+    if (command != "script") {
+        std::cerr << "playtest: unknown command " << command << "\n";
+        return 2;
+    }
+    // The game's first screen, as the executable builds it.
+    options.boot = [](engine::Runtime& runtime) {
+        engine::Entity* camera = runtime.CreateEntity("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<engine::Camera>()->background = engine::Color::Hex(0x2FB5B0);
+    };
+    playtest::Harness harness(options);
+    return harness.RunScript(std::cin, std::cout);
+}
