@@ -1,6 +1,7 @@
 #include "engine/ui/Mask.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/scene/Entity.h"
 
 namespace engine {
 

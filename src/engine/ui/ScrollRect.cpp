@@ -112,7 +112,10 @@ bool ScrollRect::PointerInView(const PointerData& data, glm::vec2& local) const 
 }
 
 void ScrollRect::OnBeginDrag(PointerData& data) {
-    if (!content || !PointerInView(data, pointerStart_)) return;
+    // The drag counts from where the press began, so the threshold distance is not lost.
+    PointerData start = data;
+    start.position = data.pressPosition;
+    if (!content || !PointerInView(start, pointerStart_)) return;
     contentStart_ = content->anchoredPosition;
     velocity_ = {0, 0};
     dragging_ = true;
