@@ -93,7 +93,8 @@ TEST_F(UiTest, LaterSiblingsDrawAboveAndTakePressesFirst) {
     Button* b = ButtonAt("B", {50, 0}, &second);
     a->GetComponent<Image>()->color = Color::Hex(0xFF0000);
     b->GetComponent<Image>()->color = Color::Hex(0x0000FF);
-    EXPECT_EQ(DrawnColors(canvas), (std::vector<uint32_t>{ToRgba8(Color::Hex(0xFF0000)), ToRgba8(Color::Hex(0x0000FF))}));
+    EXPECT_EQ(DrawnColors(canvas),
+              (std::vector<uint32_t>{ToRgba8(Color::Hex(0xFF0000)), ToRgba8(Color::Hex(0x0000FF))}));
     Tap({20, 0});
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
@@ -144,11 +145,13 @@ TEST_F(UiTest, WhatTakesAPressOnTopOfAnotherButton) {
         {"transparent", [](Button& b) { b.GetComponent<Image>()->color.a = 0; }, 1, 0},
         {"faded group", [](Button& b) { b.GetEntity().AddComponent<CanvasGroup>()->alpha = 0; }, 1, 0},
         {"not interactable", [](Button& b) { b.interactable = false; }, 0, 0},
-        {"group not interactable", [](Button& b) { b.GetEntity().AddComponent<CanvasGroup>()->interactable = false; }, 0, 0},
+        {"group not interactable", [](Button& b) { b.GetEntity().AddComponent<CanvasGroup>()->interactable = false; },
+         0, 0},
         {"inactive", [](Button& b) { b.GetEntity().SetActive(false); }, 0, 1},
         {"disabled", [](Button& b) { b.SetEnabled(false); }, 0, 0},
         {"no raycast target", [](Button& b) { b.GetComponent<Image>()->raycastTarget = false; }, 0, 1},
-        {"group lets presses through", [](Button& b) { b.GetEntity().AddComponent<CanvasGroup>()->blocksRaycasts = false; }, 0, 1},
+        {"group lets presses through",
+         [](Button& b) { b.GetEntity().AddComponent<CanvasGroup>()->blocksRaycasts = false; }, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +198,8 @@ TEST_F(UiTest, ControlsNotifyOnlyOnARealChangeAndHaveASilentSetter) {
 
     auto* slider = Element("Slider", nullptr, {0, 300}, {600, 60})->GetEntity().AddComponent<Slider>();
     slider->maxValue = 10;
-    slider->onValueChanged.Add(slider, [&](float v) { heard.push_back("slider " + std::to_string(static_cast<int>(v))); });
+    slider->onValueChanged.Add(slider,
+                               [&](float v) { heard.push_back("slider " + std::to_string(static_cast<int>(v))); });
     slider->SetValue(12);  // clamped to 10: a change
     slider->SetValue(15);  // still 10: none
     slider->SetValueWithoutNotify(3);
@@ -392,8 +396,8 @@ TEST_F(UiTest, AFlungScrollListGlidesAndSettlesInsideItsBounds) {
     for (int i = 0; i < 300 && scroll->Velocity() != glm::vec2(0); ++i) Frame();
     EXPECT_EQ(scroll->Velocity(), glm::vec2(0));
     float settled = content->anchoredPosition.y;
-    EXPECT_GT(settled, released + 100);   // it glided on
-    EXPECT_LE(settled, 3000 - 800 + 1);   // and no further than the end
+    EXPECT_GT(settled, released + 100);  // it glided on
+    EXPECT_LE(settled, 3000 - 800 + 1);  // and no further than the end
 
     // Pulled past the top it springs back to the edge.
     Input::QueuePointer({0, PointerPhase::Down, View({0, 0})});

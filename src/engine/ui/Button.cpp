@@ -6,9 +6,7 @@
 namespace engine {
 
 TILVARO_DEFINE_TYPE(Button)
-void Button::Describe(TypeBuilder<Button>& t) {
-    t.Field("onClick", &Button::calls).Operation("Press", &Button::Press);
-}
+void Button::Describe(TypeBuilder<Button>& t) { t.Field("onClick", &Button::calls).Operation("Press", &Button::Press); }
 
 void Button::Press() {
     if (!IsInteractable()) return;

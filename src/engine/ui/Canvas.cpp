@@ -10,8 +10,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -290,7 +290,8 @@ void Canvas::CollectNode(const Entity& node, glm::vec2 point, const glm::mat4& b
             out.push_back(UiHit{graphic, const_cast<Canvas*>(this), depth, point});
         }
     }
-    if (auto* clip = node.GetComponent<RectMask>(); clip && clip->IsActiveAndEnabled() && !clip->Area().Contains(local)) {
+    if (auto* clip = node.GetComponent<RectMask>();
+        clip && clip->IsActiveAndEnabled() && !clip->Area().Contains(local)) {
         return;
     }
     if (auto* mask = node.GetComponent<Mask>(); mask && mask->IsActiveAndEnabled()) {

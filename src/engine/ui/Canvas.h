@@ -20,8 +20,8 @@ class Graphic;
 struct UiHit {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;
-    int depth = 0;            // drawing position within its canvas: higher draws later
-    glm::vec2 canvasPoint{0}; // the point in the canvas's units (origin at its bottom left)
+    int depth = 0;             // drawing position within its canvas: higher draws later
+    glm::vec2 canvasPoint{0};  // the point in the canvas's units (origin at its bottom left)
 };
 
 class Canvas : public Renderable2D {

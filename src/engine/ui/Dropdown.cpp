@@ -27,8 +27,10 @@ public:
     void OnPointerClick(PointerData&) override {
         Dropdown* d = owner.Get();
         if (!d) return;
-        if (index >= 0) d->Choose(index);
-        else d->Hide();
+        if (index >= 0)
+            d->Choose(index);
+        else
+            d->Hide();
     }
 };
 }  // namespace
@@ -84,8 +86,10 @@ void Dropdown::RefreshCaption() {
 
 void Dropdown::OnPointerClick(PointerData&) {
     if (!IsInteractable()) return;
-    if (IsShown()) Hide();
-    else Show();
+    if (IsShown())
+        Hide();
+    else
+        Show();
 }
 
 void Dropdown::Choose(int index) {

@@ -33,7 +33,8 @@ void Transform1D(const float* f, int n, float* d, int* v, float* z) {
         float s;
         for (;;) {
             int p = v[k];
-            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * q - 2 * p);
+            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) /
+                static_cast<float>(2 * q - 2 * p);
             if (s > z[k] || k == 0) break;
             --k;
         }
@@ -184,7 +185,8 @@ bool Font::Rasterize(char32_t cp, Glyph& glyph) {
     SDL_FreeSurface(rendered);
     if (!surface) return true;
     auto alphaAt = [&](int x, int y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
         return static_cast<int>(row[x] >> 24);
     };
     int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;

@@ -20,11 +20,11 @@ public:
     static constexpr float kBaseSize = 48;
 
     struct Glyph {
-        glm::vec4 uv{0};        // u0, v0 (top left), u1, v1 (bottom right)
-        glm::vec2 offset{0};    // bottom left of the quad from the pen on the baseline, in texels at kBaseSize
-        glm::vec2 size{0};      // quad size in texels (empty for blanks)
+        glm::vec4 uv{0};      // u0, v0 (top left), u1, v1 (bottom right)
+        glm::vec2 offset{0};  // bottom left of the quad from the pen on the baseline, in texels at kBaseSize
+        glm::vec2 size{0};    // quad size in texels (empty for blanks)
         float advance = 0;
-        int face = 0;           // which face drew it (0 is the main one)
+        int face = 0;  // which face drew it (0 is the main one)
     };
 
     // A font from a TrueType file, with the given fallback files; null (and an error in the log) when the main file

@@ -180,8 +180,8 @@ void Image::Paint(UiPainter& painter) {
         startAngle = starts[o];
         sweep = 90;
     } else if (fillMethod == FillMethod::Radial180) {
-        const glm::vec2 mids[4] = {{r.Center().x, r.y}, {r.x, r.Center().y}, {r.Center().x, r.y + r.height},
-                                   {r.x + r.width, r.Center().y}};
+        const glm::vec2 mids[4] = {
+            {r.Center().x, r.y}, {r.x, r.Center().y}, {r.Center().x, r.y + r.height}, {r.x + r.width, r.Center().y}};
         const float starts[4] = {180, 90, 0, 270};
         centre = mids[o];
         startAngle = starts[o];

@@ -68,8 +68,10 @@ void InputField::Assign(std::string text, bool notify) {
 }
 
 void InputField::Focus() {
-    if (EventSystem* system = EventSystem::Current()) system->SetSelected(this);
-    else OnSelect();
+    if (EventSystem* system = EventSystem::Current())
+        system->SetSelected(this);
+    else
+        OnSelect();
 }
 
 void InputField::OnSelect() {
@@ -104,7 +106,8 @@ void InputField::Insert(const std::string& typed) {
     if (clean.empty()) return;
     EraseSelection();
     if (characterLimit > 0) {
-        size_t room = static_cast<size_t>(characterLimit) - std::min(utf8::Count(text_), static_cast<size_t>(characterLimit));
+        size_t room =
+            static_cast<size_t>(characterLimit) - std::min(utf8::Count(text_), static_cast<size_t>(characterLimit));
         clean = utf8::Cut(clean, room);
     }
     text_.insert(utf8::Offset(text_, caret_), clean);
@@ -116,8 +119,10 @@ void InputField::Update() {
     Selectable::Update();
     if (!focused_) return;
     if (!IsInteractable()) {
-        if (EventSystem* system = EventSystem::Current(); system && system->Selected() == this) system->SetSelected(nullptr);
-        else OnDeselect();
+        if (EventSystem* system = EventSystem::Current(); system && system->Selected() == this)
+            system->SetSelected(nullptr);
+        else
+            OnDeselect();
         return;
     }
     std::string before = text_;
@@ -129,28 +134,34 @@ void InputField::Update() {
         bool selecting = caret_ != anchor_;
         switch (k.key) {
             case Key::Backspace:
-                if (selecting) EraseSelection();
+                if (selecting)
+                    EraseSelection();
                 else if (caret_ > 0) {
                     anchor_ = caret_ - 1;
                     EraseSelection();
                 }
                 break;
             case Key::Delete:
-                if (selecting) EraseSelection();
+                if (selecting)
+                    EraseSelection();
                 else if (caret_ < utf8::Count(text_)) {
                     anchor_ = caret_ + 1;
                     EraseSelection();
                 }
                 break;
             case Key::Left:
-                if (selecting && !shift) caret_ = std::min(caret_, anchor_);
-                else if (caret_ > 0) --caret_;
+                if (selecting && !shift)
+                    caret_ = std::min(caret_, anchor_);
+                else if (caret_ > 0)
+                    --caret_;
                 if (!shift) anchor_ = caret_;
                 break;
             case Key::Right:
                 count = utf8::Count(text_);
-                if (selecting && !shift) caret_ = std::max(caret_, anchor_);
-                else if (caret_ < count) ++caret_;
+                if (selecting && !shift)
+                    caret_ = std::max(caret_, anchor_);
+                else if (caret_ < count)
+                    ++caret_;
                 if (!shift) anchor_ = caret_;
                 break;
             case Key::Home:
@@ -175,8 +186,10 @@ void InputField::Update() {
     Refresh();
     if (text_ != before) onValueChanged.Raise(text_);
     if (end && self) {
-        if (EventSystem* system = EventSystem::Current(); system && system->Selected() == this) system->SetSelected(nullptr);
-        else OnDeselect();
+        if (EventSystem* system = EventSystem::Current(); system && system->Selected() == this)
+            system->SetSelected(nullptr);
+        else
+            OnDeselect();
     }
 }
 

@@ -148,7 +148,8 @@ void LinearLayoutGroup::Arrange() {
         total += sizes[i];
         flexSum += flex[i];
     }
-    float available = size[main] - PadStart(padding, main) - PadEnd(padding, main) - spacing * static_cast<float>(n - 1);
+    float available =
+        size[main] - PadStart(padding, main) - PadEnd(padding, main) - spacing * static_cast<float>(n - 1);
     float extra = available - total;
     slots = sizes;
     if (extra > 0 && flexSum > 0) {
@@ -211,7 +212,8 @@ void GridLayoutGroup::Arrange() {
     if (count == 0) return;
     int columns = std::min(Columns(count), count);
     int rows = (count + columns - 1) / columns;
-    glm::vec2 block(columns * cellSize.x + (columns - 1) * cellSpacing.x, rows * cellSize.y + (rows - 1) * cellSpacing.y);
+    glm::vec2 block(columns * cellSize.x + (columns - 1) * cellSpacing.x,
+                    rows * cellSize.y + (rows - 1) * cellSpacing.y);
     glm::vec2 size = self->Size();
     glm::vec2 start(padding.x + (size.x - padding.x - padding.y - block.x) * AlignFraction(childAlignment, 0),
                     padding.z + (size.y - padding.z - padding.w - block.y) * AlignFraction(childAlignment, 1));

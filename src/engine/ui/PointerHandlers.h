@@ -12,11 +12,11 @@ class Component;
 
 struct PointerData {
     int pointerId = 0;
-    glm::vec2 position{0};       // view pixels, origin top left
+    glm::vec2 position{0};  // view pixels, origin top left
     glm::vec2 pressPosition{0};
-    glm::vec2 delta{0};          // since the last event of this pointer
-    float scroll = 0;            // wheel steps, positive away from the user
-    Ref<Entity> pressed;         // the object first hit by the press
+    glm::vec2 delta{0};   // since the last event of this pointer
+    float scroll = 0;     // wheel steps, positive away from the user
+    Ref<Entity> pressed;  // the object first hit by the press
 };
 
 class PointerDownHandler {

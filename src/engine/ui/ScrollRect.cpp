@@ -90,8 +90,10 @@ glm::vec2 ScrollRect::Offset(glm::vec2 shift) const {
     UiRect bounds = ContentBounds(shift);
     for (int axis = 0; axis < 2; ++axis) {
         if ((axis == 0 && !horizontal) || (axis == 1 && !vertical)) continue;
-        if (bounds.Min()[axis] > view.Min()[axis]) offset[axis] = view.Min()[axis] - bounds.Min()[axis];
-        else if (bounds.Max()[axis] < view.Max()[axis]) offset[axis] = view.Max()[axis] - bounds.Max()[axis];
+        if (bounds.Min()[axis] > view.Min()[axis])
+            offset[axis] = view.Min()[axis] - bounds.Min()[axis];
+        else if (bounds.Max()[axis] < view.Max()[axis])
+            offset[axis] = view.Max()[axis] - bounds.Max()[axis];
     }
     return offset;
 }

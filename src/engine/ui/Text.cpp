@@ -71,15 +71,19 @@ std::vector<Item> Parse(const std::string& text, const Color& base, float size, 
                     std::string value = tag.substr(6);
                     if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
                     auto c = Color::Parse(value);
-                    if (c) colors.push_back(*c);
-                    else known = false;
+                    if (c)
+                        colors.push_back(*c);
+                    else
+                        known = false;
                 } else if (tag == "/color") {
                     if (colors.size() > 1) colors.pop_back();
                 } else if (tag.rfind("size=", 0) == 0) {
                     char* end = nullptr;
                     float v = std::strtof(tag.c_str() + 5, &end);
-                    if (end && *end == 0 && v > 0) sizes.push_back(v);
-                    else known = false;
+                    if (end && *end == 0 && v > 0)
+                        sizes.push_back(v);
+                    else
+                        known = false;
                 } else if (tag == "/size") {
                     if (sizes.size() > 1) sizes.pop_back();
                 } else {

@@ -33,8 +33,10 @@ void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
     isOn_ = on;
     if (Graphic* g = graphic.Get()) {
-        if (&g->GetEntity() != &GetEntity()) g->GetEntity().SetActive(on);
-        else g->SetEnabled(on);
+        if (&g->GetEntity() != &GetEntity())
+            g->GetEntity().SetActive(on);
+        else
+            g->SetEnabled(on);
     }
     Ref<Toggle> self(this);
     if (on) {

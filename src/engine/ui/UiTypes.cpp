@@ -21,16 +21,36 @@
 namespace engine {
 
 void RegisterUiTypes() {
-    for (const TypeInfo* type :
-         {&RectTransform::StaticType(), &Canvas::StaticType(), &CanvasScaler::StaticType(),
-          &CanvasGroup::StaticType(), &UiRaycaster::StaticType(), &EventSystem::StaticType(),
-          &Graphic::StaticType(), &RaycastArea::StaticType(), &Image::StaticType(), &TextureImage::StaticType(),
-          &Text::StaticType(), &Mask::StaticType(), &RectMask::StaticType(), &Shadow::StaticType(),
-          &Selectable::StaticType(), &Button::StaticType(), &Toggle::StaticType(), &ToggleGroup::StaticType(),
-          &Slider::StaticType(), &Dropdown::StaticType(), &InputField::StaticType(), &ScrollRect::StaticType(),
-          &LayoutElement::StaticType(), &LayoutGroup::StaticType(), &LinearLayoutGroup::StaticType(),
-          &HorizontalLayoutGroup::StaticType(), &VerticalLayoutGroup::StaticType(), &GridLayoutGroup::StaticType(),
-          &ContentSizeFitter::StaticType(), &Toast::StaticType()}) {
+    for (const TypeInfo* type : {&RectTransform::StaticType(),
+                                 &Canvas::StaticType(),
+                                 &CanvasScaler::StaticType(),
+                                 &CanvasGroup::StaticType(),
+                                 &UiRaycaster::StaticType(),
+                                 &EventSystem::StaticType(),
+                                 &Graphic::StaticType(),
+                                 &RaycastArea::StaticType(),
+                                 &Image::StaticType(),
+                                 &TextureImage::StaticType(),
+                                 &Text::StaticType(),
+                                 &Mask::StaticType(),
+                                 &RectMask::StaticType(),
+                                 &Shadow::StaticType(),
+                                 &Selectable::StaticType(),
+                                 &Button::StaticType(),
+                                 &Toggle::StaticType(),
+                                 &ToggleGroup::StaticType(),
+                                 &Slider::StaticType(),
+                                 &Dropdown::StaticType(),
+                                 &InputField::StaticType(),
+                                 &ScrollRect::StaticType(),
+                                 &LayoutElement::StaticType(),
+                                 &LayoutGroup::StaticType(),
+                                 &LinearLayoutGroup::StaticType(),
+                                 &HorizontalLayoutGroup::StaticType(),
+                                 &VerticalLayoutGroup::StaticType(),
+                                 &GridLayoutGroup::StaticType(),
+                                 &ContentSizeFitter::StaticType(),
+                                 &Toast::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // Packed fonts are owned by the font cache; the resources keep a handle that does not free them.
