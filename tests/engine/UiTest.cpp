@@ -130,7 +130,7 @@ TEST_F(UiTest, AnOverridingCanvasDrawsAboveAndTakesPressesOnlyWithARaycaster) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
 
-    runtime->DestroyImmediate(lifted);  // the highlight ends: A is a plain later... earlier sibling again
+    runtime->DestroyImmediate(lifted);  // the highlight ends: A is the earlier sibling again
     Tap({0, 0});
     EXPECT_EQ(second, 2);
 }
