@@ -6,6 +6,7 @@
 #include "engine/input/InputTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
     RegisterAnimTypes();
     RegisterRenderTypes();
     RegisterAudioTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace engine

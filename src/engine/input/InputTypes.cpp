@@ -8,7 +8,7 @@ namespace engine {
 void RegisterInputTypes() {
     Runtime::AddInstaller("input", [](Runtime& runtime) {
         Input::Reset();
-        runtime.AddSystem(Phase::Input, &Input::BeginFrame);
+        runtime.AddSystemFirst(Phase::Input, &Input::BeginFrame);
     });
 }
 

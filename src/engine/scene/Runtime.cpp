@@ -338,6 +338,10 @@ std::vector<Component*> Runtime::FindObjectsOfType(const TypeInfo& type, bool in
 }
 
 void Runtime::AddSystem(Phase phase, System system) { systems_[static_cast<int>(phase)].push_back(std::move(system)); }
+void Runtime::AddSystemFirst(Phase phase, System system) {
+    auto& list = systems_[static_cast<int>(phase)];
+    list.insert(list.begin(), std::move(system));
+}
 
 void Runtime::RunStarts() {
     // Objects created inside a Start also start now, before their first Update.

@@ -78,6 +78,9 @@ public:
     void Frame(double realSeconds);
     using System = std::function<void()>;
     void AddSystem(Phase phase, System system);
+    // Runs before the phase's other systems, whatever the order modules were registered in (the input queue
+    // becomes the frame's before anyone reads it).
+    void AddSystemFirst(Phase phase, System system);
     // Work every new runtime needs (a module's systems), run by the constructor. Modules add theirs when they are
     // registered at start-up.
     using Installer = std::function<void(Runtime&)>;
