@@ -1,10 +1,7 @@
 // The playtest tool: the game on a virtual clock, driven by commands. See the harness for what it promises.
 #include "playtest/Harness.h"
 
-#include "engine/core/Color.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/Entity.h"
-#include "engine/scene/Runtime.h"
+#include "game/boot/GameStart.h"
 
 #include <iostream>
 
@@ -21,12 +18,8 @@ int main(int argc, char** argv) {
         std::cerr << "playtest: unknown command " << command << "\n";
         return 2;
     }
-    // The game's first screen, as the executable builds it.
-    options.boot = [](engine::Runtime& runtime) {
-        engine::Entity* camera = runtime.CreateEntity("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<engine::Camera>()->background = engine::Color::Hex(0x2FB5B0);
-    };
+    RegisterGameTypes();
+    options.boot = [](engine::Runtime& runtime) { StartGame(runtime); };
     playtest::Harness harness(options);
     return harness.RunScript(std::cin, std::cout);
 }

@@ -1,0 +1,19 @@
+#include "game/boot/GameStart.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Template.h"
+
+void RegisterGameTypes() { engine::RegisterEngineTypes(); }
+
+bool StartGame(engine::Runtime& runtime) {
+    auto* scene = engine::Resources::Load<engine::Template>("scenes/Main");
+    if (!scene) return false;
+    if (!runtime.Instantiate(*scene, nullptr, true)) {
+        engine::Log::Error("The main scene could not be built");
+        return false;
+    }
+    return true;
+}
