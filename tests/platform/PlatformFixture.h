@@ -48,6 +48,10 @@ protected:
         for (int i = 0; i < count; ++i) runtime->Frame(1.0 / 30);
     }
     // Runs frames until the task is done, at most `limit` of them.
+    void Run(const engine::Task<>& task) {
+        ASSERT_TRUE(Await(task));
+        task.Result();
+    }
     template <typename TaskType>
     bool Await(const TaskType& task, int limit = 300) {
         for (int i = 0; i < limit && !task.IsDone(); ++i) Frames();
