@@ -18,8 +18,10 @@ void Completions::Run() {
     std::vector<Entry> due;
     std::vector<Entry> waiting;
     for (auto& entry : queue_) {
-        if (entry.frame < frame && entry.dueAt <= now) due.push_back(std::move(entry));
-        else waiting.push_back(std::move(entry));
+        if (entry.frame < frame && entry.dueAt <= now)
+            due.push_back(std::move(entry));
+        else
+            waiting.push_back(std::move(entry));
     }
     queue_ = std::move(waiting);
     for (auto& entry : due) {

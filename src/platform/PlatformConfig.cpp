@@ -14,8 +14,10 @@ namespace {
 void ReadText(const nlohmann::json& file, const char* key, std::string& into) {
     auto found = file.find(key);
     if (found == file.end()) return;
-    if (found->is_string()) into = found->get<std::string>();
-    else engine::Log::Warning("{}: \"{}\" is not a text and is ignored", PlatformConfig::kFileName, key);
+    if (found->is_string())
+        into = found->get<std::string>();
+    else
+        engine::Log::Warning("{}: \"{}\" is not a text and is ignored", PlatformConfig::kFileName, key);
 }
 }  // namespace
 
@@ -39,8 +41,10 @@ PlatformConfig PlatformConfig::Load(const std::string& dataFolder) {
             engine::Log::Warning("{}: \"links\" is not an object and is ignored", kFileName);
         } else {
             for (auto it = links->begin(); it != links->end(); ++it) {
-                if (it->is_string()) config.links[it.key()] = it->get<std::string>();
-                else engine::Log::Warning("{}: link \"{}\" is not a text and is ignored", kFileName, it.key());
+                if (it->is_string())
+                    config.links[it.key()] = it->get<std::string>();
+                else
+                    engine::Log::Warning("{}: link \"{}\" is not a text and is ignored", kFileName, it.key());
             }
         }
     }

@@ -20,7 +20,8 @@ protected:
     std::vector<DocumentSnapshot>& Watch(const std::string& path) {
         auto& seen = snapshots.emplace_back(std::make_unique<std::vector<DocumentSnapshot>>());
         auto* into = seen.get();
-        registrations.push_back(Store().Document(path).Listen([into](const DocumentSnapshot& s) { into->push_back(s); }));
+        registrations.push_back(
+            Store().Document(path).Listen([into](const DocumentSnapshot& s) { into->push_back(s); }));
         return *into;
     }
     DocumentSnapshot Read(const std::string& path) {
@@ -100,15 +101,31 @@ TEST_F(DocumentStoreTest, WritesFollowMergeSetUpdateAndDeleteRules) {
         bool fails = false;
     };
     std::vector<Step> steps = {
-        {"update of a missing document fails", [](auto& s) { return s.Update("users/p", {{"a", 1}}); }, nullptr, true},
-        {"merge creates", [](auto& s) { return s.Merge("users/p", {{"a", 1}, {"m", {{"x", 1}, {"y", 2}}}}); },
+        {"update of a missing document fails",
+         [](auto& s) {
+             return s.Update("users/p", {{"a", 1}});
+         },
+         nullptr, true},
+        {"merge creates",
+         [](auto& s) {
+             return s.Merge("users/p", {{"a", 1}, {"m", {{"x", 1}, {"y", 2}}}});
+         },
          {{"a", 1}, {"m", {{"x", 1}, {"y", 2}}}}},
         {"merge merges maps into maps",
-         [](auto& s) { return s.Merge("users/p", {{"m", {{"y", 3}, {"z", 4}}}}); },
+         [](auto& s) {
+             return s.Merge("users/p", {{"m", {{"y", 3}, {"z", 4}}}});
+         },
          {{"a", 1}, {"m", {{"x", 1}, {"y", 3}, {"z", 4}}}}},
-        {"update replaces a map whole", [](auto& s) { return s.Update("users/p", {{"m", {{"z", 5}}}}); },
+        {"update replaces a map whole",
+         [](auto& s) {
+             return s.Update("users/p", {{"m", {{"z", 5}}}});
+         },
          {{"a", 1}, {"m", {{"z", 5}}}}},
-        {"set replaces the document", [](auto& s) { return s.Set("users/p", {{"b", 2}}); }, {{"b", 2}}},
+        {"set replaces the document",
+         [](auto& s) {
+             return s.Set("users/p", {{"b", 2}});
+         },
+         {{"b", 2}}},
         {"delete removes it", [](auto& s) { return s.Delete("users/p"); }, nullptr},
     };
     for (const auto& step : steps) {

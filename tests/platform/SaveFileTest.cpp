@@ -4,11 +4,11 @@
 #include "platform/preferences/Preferences.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <random>
@@ -91,7 +91,8 @@ TEST_F(SaveFileTest, ADamagedFileIsSetAsideAndThePlayerIsTold) {
     };
     std::vector<Damage> damages = {
         {"not a database", [&] { std::ofstream(file, std::ios::binary | std::ios::trunc) << "saved game, honest"; }},
-        {"pages overwritten", [&] {
+        {"pages overwritten",
+         [&] {
              std::string bytes = Contents(file);
              for (size_t i = 100; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
              std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;

@@ -25,7 +25,8 @@ void JsonLinesAnalytics::LogEvent(std::string_view name, const std::vector<Analy
     for (const auto& parameter : parameters) {
         std::visit([&](const auto& v) { params[parameter.name] = v; }, parameter.value);
     }
-    engine::Json event = {{"time", engine::DateTime::UtcNow().ToString()}, {"name", std::string(name)},
+    engine::Json event = {{"time", engine::DateTime::UtcNow().ToString()},
+                          {"name", std::string(name)},
                           {"parameters", std::move(params)}};
     std::string line = event.dump() + "\n";
 

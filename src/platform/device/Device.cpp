@@ -60,8 +60,10 @@ bool Device::WriteFile(const std::string& name, const std::string& text) const {
     bool ok = fd >= 0;
     for (size_t done = 0; ok && done < text.size();) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
     if (fd >= 0) {
         ok = ok && ::fsync(fd) == 0;
@@ -94,8 +96,10 @@ void Device::DeleteFile(const std::string& name) const {
 std::string Device::Clipboard() const { return getClipboard ? getClipboard() : clipboardFallback_; }
 
 void Device::SetClipboard(const std::string& text) const {
-    if (setClipboard) setClipboard(text);
-    else clipboardFallback_ = text;
+    if (setClipboard)
+        setClipboard(text);
+    else
+        clipboardFallback_ = text;
 }
 
 void Device::OpenUrl(const std::string& url) const {

@@ -51,8 +51,7 @@ const Json& DocumentSnapshot::Data() const { return data_ ? *data_ : EmptyObject
 DocumentReference DocumentStore::Document(std::string path) { return DocumentReference(this, std::move(path)); }
 CollectionReference DocumentStore::Collection(std::string path) { return CollectionReference(this, std::move(path)); }
 
-DocumentReference::DocumentReference(DocumentStore* store, std::string path)
-    : store_(store), path_(std::move(path)) {
+DocumentReference::DocumentReference(DocumentStore* store, std::string path) : store_(store), path_(std::move(path)) {
     if (!IsDocumentPath(path_)) throw std::invalid_argument("not a document path: " + path_);
 }
 std::string DocumentReference::Id() const { return LastSegment(path_); }

@@ -12,7 +12,8 @@ engine::Json TimestampValue(engine::DateTime time) {
     int64_t ticks = time.Ticks();
     // The minimum date-time means "never" and stays itself whatever the time zone.
     if (ticks != 0) {
-        if (time.Kind() == engine::DateTimeKind::Unspecified) time = engine::DateTime(ticks, engine::DateTimeKind::Local);
+        if (time.Kind() == engine::DateTimeKind::Unspecified)
+            time = engine::DateTime(ticks, engine::DateTimeKind::Local);
         ticks = time.ToUniversal().Ticks();
     }
     return engine::Json{{kTimeKey, ticks}};

@@ -168,8 +168,10 @@ struct EmbeddedDocumentStore::Impl {
                 Succeed(promise);
             } else {
                 auto cached = ReadCache(path);
-                if (cached) WriteCache(path, Apply(kind, path, *cached, data));
-                else if (kind != WriteKind::Update) WriteCache(path, Apply(kind, path, std::nullopt, data));
+                if (cached)
+                    WriteCache(path, Apply(kind, path, *cached, data));
+                else if (kind != WriteKind::Update)
+                    WriteCache(path, Apply(kind, path, std::nullopt, data));
                 file.Execute("INSERT INTO kept_writes(kind, path, data) VALUES(?, ?, ?)",
                              {KindName(kind), path, kind == WriteKind::Delete ? SqlValue() : SqlValue(data.dump())});
                 auto seq = file.Query("SELECT last_insert_rowid()");
@@ -204,8 +206,10 @@ struct EmbeddedDocumentStore::Impl {
                 if (promise) Succeed(*promise);
             } catch (const DocumentError& e) {
                 WriteCache(path, ReadServer(path));
-                if (promise) Fail(*promise, e.what());
-                else engine::Log::Warning("A write kept while offline failed: {}", e.what());
+                if (promise)
+                    Fail(*promise, e.what());
+                else
+                    engine::Log::Warning("A write kept while offline failed: {}", e.what());
             }
             file.Execute("DELETE FROM kept_writes WHERE seq = ?", {seq});
             dirty.insert(path);

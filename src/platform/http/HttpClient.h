@@ -8,7 +8,7 @@
 namespace platform {
 
 struct HttpResponse {
-    int status = 0;     // the HTTP status, 0 when no answer came
+    int status = 0;  // the HTTP status, 0 when no answer came
     std::string body;
     std::string error;  // empty on success; set for a failed connection, a timeout and a status of 400 or more
     bool Succeeded() const { return error.empty(); }

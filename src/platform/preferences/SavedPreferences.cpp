@@ -78,9 +78,7 @@ void Write(SaveFile& file, std::string_view key, int64_t kind, SqlValue value) {
 }
 }  // namespace
 
-void SavedPreferences::SetInt(std::string_view key, int value) {
-    Write(file_, key, kInt, static_cast<int64_t>(value));
-}
+void SavedPreferences::SetInt(std::string_view key, int value) { Write(file_, key, kInt, static_cast<int64_t>(value)); }
 void SavedPreferences::SetFloat(std::string_view key, float value) {
     // SQLite keeps no NaN: it is stored as null and reads back as the fallback.
     Write(file_, key, kFloat, std::isnan(value) ? SqlValue() : SqlValue(static_cast<double>(value)));

@@ -41,9 +41,12 @@ struct SaveFile::Impl {
             std::visit(
                 [&](const auto& v) {
                     using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, std::monostate>) statement.bind(index);
-                    else if constexpr (std::is_same_v<V, int64_t>) statement.bind(index, static_cast<int64_t>(v));
-                    else statement.bind(index, v);
+                    if constexpr (std::is_same_v<V, std::monostate>)
+                        statement.bind(index);
+                    else if constexpr (std::is_same_v<V, int64_t>)
+                        statement.bind(index, static_cast<int64_t>(v));
+                    else
+                        statement.bind(index, v);
                 },
                 params[i]);
         }
@@ -140,9 +143,10 @@ SaveOpenResult SaveFile::Open(const std::string& folder, int64_t limitBytes) {
         ::close(fd);
         result.status = error == EWOULDBLOCK ? SaveStatus::Locked : SaveStatus::Failed;
         result.message = error == EWOULDBLOCK
-                             ? fmt::format("Tilvaro is already running with the save folder {}. Close the other "
-                                           "copy and start the game again.",
-                                           folder)
+                             ? fmt::format(
+                                   "Tilvaro is already running with the save folder {}. Close the other "
+                                   "copy and start the game again.",
+                                   folder)
                              : fmt::format("The save folder {} cannot be locked ({}).", folder, std::strerror(error));
         return result;
     }
@@ -156,7 +160,8 @@ SaveOpenResult SaveFile::Open(const std::string& folder, int64_t limitBytes) {
         result.message = std::move(message);
         return result;
     };
-    if (access(folder.c_str(), W_OK) != 0) return refuse(SaveStatus::ReadOnly, ReadOnlyMessage(folder, std::strerror(errno)));
+    if (access(folder.c_str(), W_OK) != 0)
+        return refuse(SaveStatus::ReadOnly, ReadOnlyMessage(folder, std::strerror(errno)));
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::string part = impl_->path + suffix;
         if (fs::exists(part) && access(part.c_str(), R_OK | W_OK) != 0) {
@@ -224,8 +229,9 @@ void SaveFile::Fail(const std::string& what, const std::exception& error) {
     auto* sqlite = dynamic_cast<const SQLite::Exception*>(&error);
     int code = sqlite ? sqlite->getErrorCode() : 0;
     if (code == SQLITE_FULL) {
-        problem_ = "The disk is full, so the game could not save. Free some space; what happened since the last save "
-                   "is not kept.";
+        problem_ =
+            "The disk is full, so the game could not save. Free some space; what happened since the last save "
+            "is not kept.";
     } else if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_CANTOPEN) {
         problem_ = ReadOnlyMessage(impl_->folder, error.what());
     } else {
