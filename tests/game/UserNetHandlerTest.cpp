@@ -69,8 +69,12 @@ TEST_F(PlayerTest, NothingIsWrittenBeforeThePlayerIdAndTheRecordExist) {
     CallEverything(*writer, answers);
     auto reset = writer->ResetUser();
     EXPECT_TRUE(reset.IsDone());
+    // A record handed in before sign-in has no document to go to.
+    users->SetCurrentUser(UserData("Bea", "someone", DateTime::FromParts(2027, 2, 1)));
+    CallEverything(*writer, answers);
     RunFor(1);
     EXPECT_TRUE(Server().is_null());
+    Relaunch();
 
     // A returning player between the sign-in and the first record: the id is there, the record is not yet.
     Json stored = UserData("Ada", Id(), DateTime::FromParts(2027, 2, 1)).ToDocument();
@@ -84,7 +88,7 @@ TEST_F(PlayerTest, NothingIsWrittenBeforeThePlayerIdAndTheRecordExist) {
     EXPECT_TRUE(calledBeforeRecord);
     RunFor(1);
     EXPECT_EQ(Server(), stored);
-    EXPECT_EQ(answers, std::vector<bool>(4, false)) << "removals answer false";
+    EXPECT_EQ(answers, std::vector<bool>(6, false)) << "removals answer false";
 
     // With both, a call writes.
     writer->AddCoins(10);
@@ -168,7 +172,10 @@ TEST_F(PlayerTest, PeriodsAndStampsAreInMemoryAtOnceAndStoredAsInstants) {
     EXPECT_TRUE(user->InfinityHealth);
     EXPECT_TRUE(user->InfinityWindmill);
     EXPECT_EQ(user->DailyRewardDay, 3);
+    // As a delivered record holds them: universal times of the same instants.
     EXPECT_EQ(user->InfinityLivesEndTime.Hour(), 16);
+    EXPECT_EQ(user->InfinityWindmillEndTime.Hour(), 16);
+    EXPECT_EQ(user->DailyRewardLastTime.Kind(), DateTimeKind::Utc);
     UserData before = *user;
 
     RunFor(1.5);

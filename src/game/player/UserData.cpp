@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cmath>
 #include <limits>
 #include <variant>
@@ -28,7 +27,7 @@ struct Field {
 
 // The one list of the record's fields, in their order; a field's document name is its own name.
 #define TILVARO_USER_FIELD(name) Field { #name, &UserData::name }
-const std::array<Field, UserData::kFieldCount> kFields = {
+const Field kFields[] = {
     TILVARO_USER_FIELD(Name),
     TILVARO_USER_FIELD(Coins),
     TILVARO_USER_FIELD(MaxHealth),
@@ -89,6 +88,7 @@ const std::array<Field, UserData::kFieldCount> kFields = {
     TILVARO_USER_FIELD(CurrentVIPSeasonEndDate),
 };
 #undef TILVARO_USER_FIELD
+static_assert(std::size(kFields) == UserData::kFieldCount);
 
 void WrongKind(const char* owner, const std::string& name, const Json& value) {
     engine::Log::Error("{}: the field \"{}\" holds {} of the wrong kind; it reads as empty", owner, name,
