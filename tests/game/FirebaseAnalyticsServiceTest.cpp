@@ -107,13 +107,15 @@ TEST_F(AnalyticsTest, ALevelEndReportsTheLevelThenItsOutcomeByName) {
     analytics->HandleLevelEnd(12, true, 17, {{"Hammer", 2}});
     analytics->HandleLevelEnd(13, false, 30);
     analytics->HandlePiggyPurchase(3);
-    ASSERT_EQ(Names(), (std::vector<std::string>{platform::Analytics::kLevelEndEvent, "Level_Complete_12",
-                                                  platform::Analytics::kLevelEndEvent, "Level_Failed_13",
-                                                  "piggy_purchased 3"}));
-    EXPECT_EQ(events[0]["parameters"].dump(),
-              Json({{"level_number", 12}, {"result", "win"}, {"turn_count", 17}, {"seconds", 42.0},
-                    {"used_booster_Hammer_count", 2}})
-                  .dump());
+    ASSERT_EQ(Names(),
+              (std::vector<std::string>{platform::Analytics::kLevelEndEvent, "Level_Complete_12",
+                                        platform::Analytics::kLevelEndEvent, "Level_Failed_13", "piggy_purchased 3"}));
+    EXPECT_EQ(events[0]["parameters"].dump(), Json({{"level_number", 12},
+                                                    {"result", "win"},
+                                                    {"turn_count", 17},
+                                                    {"seconds", 42.0},
+                                                    {"used_booster_Hammer_count", 2}})
+                                                  .dump());
     EXPECT_EQ(events[2]["parameters"]["result"], "lose");
     EXPECT_TRUE(events[1]["parameters"].empty());
 }

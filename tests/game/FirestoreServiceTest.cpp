@@ -20,9 +20,9 @@ Json StoredRecord(const std::string& id) {
 
 struct SignInCase {
     const char* name;
-    bool stored;      // the server has the player's document
-    bool cached;      // this device has a copy of it
-    bool offline;     // the device has no network at sign-in
+    bool stored;   // the server has the player's document
+    bool cached;   // this device has a copy of it
+    bool offline;  // the device has no network at sign-in
 };
 
 class SignInTest : public PlayerTest, public ::testing::WithParamInterface<SignInCase> {};
@@ -128,7 +128,8 @@ TEST_F(PlayerTest, ResetsDeleteTheSavesTheyNameAndTheUserResetTheDocumentLast) {
     ASSERT_TRUE(RunUntil([&] { return vans.IsDone(); }));
     vans.Result();
     RunFor(0.5);
-    for (const char* van : {"van1", "van2", "van3"}) EXPECT_TRUE(store.ServerGet(Path() + "/VanSaves/" + van).is_null());
+    for (const char* van : {"van1", "van2", "van3"})
+        EXPECT_TRUE(store.ServerGet(Path() + "/VanSaves/" + van).is_null());
     EXPECT_FALSE(store.ServerGet(Path() + "/Events/Fishing").is_null());
     EXPECT_EQ(Server()["Name"], "");
     EXPECT_EQ(Server()["Coins"], 0) << "the player document is kept";

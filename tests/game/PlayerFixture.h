@@ -46,8 +46,10 @@ public:
         tzset();
     }
     ~TimeZone() {
-        if (previous_.empty()) unsetenv("TZ");
-        else setenv("TZ", previous_.c_str(), 1);
+        if (previous_.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", previous_.c_str(), 1);
         tzset();
     }
 

@@ -180,11 +180,16 @@ TEST_F(PlayerTest, EqualityLeavesOutBoostersSessionsAndExitAndComparesProgressBy
         bool equal;
     };
     const Case cases[] = {
-        {"PreLevelBooster1", 99, true},      {"LevelBooster4", 99, true},
-        {"SessionCounter", 99, true},        {"DateOfExit", "yesterday", true},
-        {"InfinityWindmill", false, true},   {"InfinityRocketEndTime", Time(9, 9), true},
-        {"Coins", 99, false},                {"Name", "Bea", false},
-        {"LastFreeIapClaimed", Time(9, 9), false}, {"CurrentVIPSeasonEndDate", Time(9, 9), false},
+        {"PreLevelBooster1", 99, true},
+        {"LevelBooster4", 99, true},
+        {"SessionCounter", 99, true},
+        {"DateOfExit", "yesterday", true},
+        {"InfinityWindmill", false, true},
+        {"InfinityRocketEndTime", Time(9, 9), true},
+        {"Coins", 99, false},
+        {"Name", "Bea", false},
+        {"LastFreeIapClaimed", Time(9, 9), false},
+        {"CurrentVIPSeasonEndDate", Time(9, 9), false},
     };
     Json base = FullDocument();
     base["VIPProgress"] = nullptr;

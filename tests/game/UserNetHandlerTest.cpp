@@ -96,57 +96,52 @@ TEST_F(PlayerTest, NothingIsWrittenBeforeThePlayerIdAndTheRecordExist) {
     EXPECT_EQ(Server()["Coins"], 10);
 }
 
+using Answers = std::vector<bool>;
 struct SameFrameCase {
     const char* name;
-    std::function<std::vector<bool>(IUserNetHandler&)> act;
-    std::vector<bool> answers;
     const char* field;
-    int stored;
+    int stored;  // in memory at once, on the server, and in the next delivery
+    Answers answers;
+    std::function<Answers(IUserNetHandler&)> act;
 };
 
 TEST_F(PlayerTest, ChangesInOneFrameAllCountAndABalanceIsNeverSpentTwice) {
-    using Answers = std::vector<bool>;
+    // Each starts from 100 coins, 60 crystals, 1 rocket and no fan.
+    // clang-format off
     const SameFrameCase cases[] = {
-        {"two grants",
-         [](IUserNetHandler& w) {
-             w.AddCoins(10);
-             w.AddCoins(5);
-             return Answers{};
-         },
-         {}, "Coins", 115},
-        {"spend twice", [](IUserNetHandler& w) { return Answers{w.RemoveCrystals(50), w.RemoveCrystals(50)}; },
-         {true, false}, "Crystals", 10},
-        {"grant then spend",
-         [](IUserNetHandler& w) {
-             w.AddCrystals(50);
-             return Answers{w.RemoveCrystals(100)};
-         },
-         {true}, "Crystals", 10},
-        {"exactly enough", [](IUserNetHandler& w) { return Answers{w.RemoveCoins(100), w.RemoveCoins(1)}; },
-         {true, false}, "Coins", 0},
-        {"boosters",
-         [](IUserNetHandler& w) {
-             w.AddBooster(BoostType::Rocket, 2);
-             w.AddBooster(BoostType::Rocket, 3);
-             w.AddBooster(BoostType::None, 9);
-             return Answers{};
-         },
-         {}, "PreLevelBooster1", 6},
-        {"set then add",
-         [](IUserNetHandler& w) {
-             w.SetBooster(BoostType::FanRandom, 4);
-             w.AddBooster(BoostType::FanRandom, 1);
-             return Answers{};
-         },
-         {}, "LevelBooster4", 5},
-        {"wipe then grant",
-         [](IUserNetHandler& w) {
-             w.RemoveAllCoins();
-             w.AddCoins(7);
-             return Answers{};
-         },
-         {}, "Coins", 7},
+        {"two grants", "Coins", 115, {}, [](IUserNetHandler& w) {
+            w.AddCoins(10);
+            w.AddCoins(5);
+            return Answers{};
+        }},
+        {"spend twice", "Crystals", 10, {true, false}, [](IUserNetHandler& w) {
+            return Answers{w.RemoveCrystals(50), w.RemoveCrystals(50)};
+        }},
+        {"grant then spend", "Crystals", 10, {true}, [](IUserNetHandler& w) {
+            w.AddCrystals(50);
+            return Answers{w.RemoveCrystals(100)};
+        }},
+        {"exactly enough", "Coins", 0, {true, false}, [](IUserNetHandler& w) {
+            return Answers{w.RemoveCoins(100), w.RemoveCoins(1)};
+        }},
+        {"boosters", "PreLevelBooster1", 6, {}, [](IUserNetHandler& w) {
+            w.AddBooster(BoostType::Rocket, 2);
+            w.AddBooster(BoostType::Rocket, 3);
+            w.AddBooster(BoostType::None, 9);
+            return Answers{};
+        }},
+        {"set then add", "LevelBooster4", 5, {}, [](IUserNetHandler& w) {
+            w.SetBooster(BoostType::FanRandom, 4);
+            w.AddBooster(BoostType::FanRandom, 1);
+            return Answers{};
+        }},
+        {"wipe then grant", "Coins", 7, {}, [](IUserNetHandler& w) {
+            w.RemoveAllCoins();
+            w.AddCoins(7);
+            return Answers{};
+        }},
     };
+    // clang-format on
     SignIn();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,9 +191,11 @@ TEST_F(PlayerTest, ReceiptsAppendAndAbsentProgressIsWrittenFresh) {
     writer->SetVIPProgress(nullptr);
     RunFor(0.5);
     EXPECT_EQ(Server()["Receipts"], ">com.quenmar.valuepack1>com.quenmar.vipseasonpass");
-    EXPECT_EQ(Server()["VIPProgress"],
-              (Json{{"currentLevel", 0}, {"currentXP", 0}, {"vip", false}, {"freeStates", Json::array()},
-                    {"vipStates", Json::array()}}));
+    EXPECT_EQ(Server()["VIPProgress"], (Json{{"currentLevel", 0},
+                                             {"currentXP", 0},
+                                             {"vip", false},
+                                             {"freeStates", Json::array()},
+                                             {"vipStates", Json::array()}}));
 }
 
 }  // namespace

@@ -15,10 +15,11 @@ TEST_F(PlayerTest, DeliveriesWithinASecondGiveOneNoticeWithTheLatestRecord) {
     RunFor(1.5);  // the sign-in's own notice has gone
     std::vector<Notice> notices;
     std::vector<double> delivered;
-    users->ProfileUpdated().Add(this, [&](UserData* user) { notices.push_back({engine::Time::NowPrecise(), user->Coins}); });
-    firestore->ProfileUpdated().Add(&delivered, [&](const platform::DocumentSnapshot&) {
-        delivered.push_back(engine::Time::NowPrecise());
+    users->ProfileUpdated().Add(this, [&](UserData* user) {
+        notices.push_back({engine::Time::NowPrecise(), user->Coins});
     });
+    firestore->ProfileUpdated().Add(
+        &delivered, [&](const platform::DocumentSnapshot&) { delivered.push_back(engine::Time::NowPrecise()); });
 
     // Changes made elsewhere at 0.0 s, 0.3 s, 0.8 s and 1.2 s.
     const std::pair<double, int> changes[] = {{0.0, 1}, {0.3, 2}, {0.8, 3}, {1.2, 4}};

@@ -15,8 +15,10 @@ FirestoreService::~FirestoreService() {
 }
 
 void FirestoreService::TakeDatabase() {
-    if (platform && platform->IsOpen()) dataBase = &platform->Documents();
-    else engine::Log::Error("The document database is not open; the player cannot sign in");
+    if (platform && platform->IsOpen())
+        dataBase = &platform->Documents();
+    else
+        engine::Log::Error("The document database is not open; the player cannot sign in");
 }
 
 engine::DateTime FirestoreService::GetLocalTime() {

@@ -26,7 +26,8 @@ struct Field {
 };
 
 // The one list of the record's fields, in their order; a field's document name is its own name.
-#define TILVARO_USER_FIELD(name) Field { #name, &UserData::name }
+#define TILVARO_USER_FIELD(name) \
+    Field { #name, &UserData::name }
 const Field kFields[] = {
     TILVARO_USER_FIELD(Name),
     TILVARO_USER_FIELD(Coins),
@@ -91,8 +92,7 @@ const Field kFields[] = {
 static_assert(std::size(kFields) == UserData::kFieldCount);
 
 void WrongKind(const char* owner, const std::string& name, const Json& value) {
-    engine::Log::Error("{}: the field \"{}\" holds {} of the wrong kind; it reads as empty", owner, name,
-                       value.dump());
+    engine::Log::Error("{}: the field \"{}\" holds {} of the wrong kind; it reads as empty", owner, name, value.dump());
 }
 
 // Reads a whole number that fits 32 bits; a float with no fraction counts, as some writers store counts so.
@@ -145,20 +145,26 @@ VIPProgressData VIPProgressData::FromDocument(const Json& map) {
     auto readInt = [&](const char* key, int& into) {
         auto it = map.find(key);
         if (it == map.end() || it->is_null()) return;
-        if (auto v = ReadInt(*it)) into = *v;
-        else WrongKind("VIPProgress", key, *it);
+        if (auto v = ReadInt(*it))
+            into = *v;
+        else
+            WrongKind("VIPProgress", key, *it);
     };
     auto readStates = [&](const char* key, std::vector<int>& into) {
         auto it = map.find(key);
         if (it == map.end() || it->is_null()) return;
-        if (auto v = ReadIntArray(*it)) into = std::move(*v);
-        else WrongKind("VIPProgress", key, *it);
+        if (auto v = ReadIntArray(*it))
+            into = std::move(*v);
+        else
+            WrongKind("VIPProgress", key, *it);
     };
     readInt("currentLevel", out.currentLevel);
     readInt("currentXP", out.currentXP);
     if (auto it = map.find("vip"); it != map.end() && !it->is_null()) {
-        if (it->is_boolean()) out.vip = it->get<bool>();
-        else WrongKind("VIPProgress", "vip", *it);
+        if (it->is_boolean())
+            out.vip = it->get<bool>();
+        else
+            WrongKind("VIPProgress", "vip", *it);
     }
     readStates("freeStates", out.freeStates);
     readStates("vipStates", out.vipStates);
@@ -199,10 +205,14 @@ Json UserData::ToDocument() const {
             [&](auto member) {
                 const auto& v = this->*member;
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, Text>) value = v ? Json(*v) : Json(nullptr);
-                else if constexpr (std::is_same_v<V, DateTime>) value = platform::TimestampValue(v);
-                else if constexpr (std::is_same_v<V, Progress>) value = v ? v->ToDocument() : Json(nullptr);
-                else value = v;
+                if constexpr (std::is_same_v<V, Text>)
+                    value = v ? Json(*v) : Json(nullptr);
+                else if constexpr (std::is_same_v<V, DateTime>)
+                    value = platform::TimestampValue(v);
+                else if constexpr (std::is_same_v<V, Progress>)
+                    value = v ? v->ToDocument() : Json(nullptr);
+                else
+                    value = v;
             },
             field.member);
     }

@@ -107,7 +107,8 @@ void UserNetHandler::AddCrystals(int amount) {
 }
 
 void UserNetHandler::SaveLastTimeGotten() {
-    if (Record()) Write({{CollectionsTags::UserLastLifeGotten, platform::TimestampValue(firestoreService->GetLocalTime())}});
+    if (Record())
+        Write({{CollectionsTags::UserLastLifeGotten, platform::TimestampValue(firestoreService->GetLocalTime())}});
 }
 
 void UserNetHandler::SetInfinityLives(bool state, DateTime endTime) {

@@ -15,8 +15,10 @@ void GameManager::Inject(Injection& in) {
 }
 
 void GameManager::Awake() {
-    if (!Instance.Get()) Instance = this;
-    else if (Instance.Get() != this) engine::Runtime::Current().Destroy(&GetEntity());
+    if (!Instance.Get())
+        Instance = this;
+    else if (Instance.Get() != this)
+        engine::Runtime::Current().Destroy(&GetEntity());
 }
 
 void GameManager::OnDestroy() {
