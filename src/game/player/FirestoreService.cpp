@@ -34,6 +34,7 @@ void FirestoreService::Login() {
 
 engine::Task<> FirestoreService::SignIn(std::string id, std::shared_ptr<bool> alive) {
     platform::DocumentReference document = dataBase->Collection(USER_COLLECTION_NAME).Document(id);
+    bool unanswered = false;  // reported once, not at every attempt of an outage
     for (bool first = true;; first = false) {
         if (!first) {
             co_await engine::RealSeconds(kRetrySeconds);
@@ -45,7 +46,11 @@ engine::Task<> FirestoreService::SignIn(std::string id, std::shared_ptr<bool> al
         } catch (const std::exception& e) {
             if (!*alive) co_return;
             // Offline with no copy of the document: whether this player exists is not known yet.
-            engine::Log::Warning("Sign-in: the player's record could not be read ({}); asking again", e.what());
+            if (!unanswered) {
+                engine::Log::Warning("Sign-in: the player's record could not be read ({}); asking again every {} s",
+                                     e.what(), kRetrySeconds);
+            }
+            unanswered = true;
             continue;
         }
         if (!*alive) co_return;
