@@ -172,6 +172,40 @@ children:
     fs::path root_;
 };
 
+// References written in a used template keep pointing inside it wherever it is placed; those written by the user
+// are read from the user's root.
+TEST_F(ContentBuildTest, ReferencesStayInsideTheTemplateThatWroteThem) {
+    WriteKit();
+    Write("ui/Chip.yaml", R"(
+children:
+  - name: Dot
+    FakePopup:
+  - name: Press
+    FakeButton: {target: Dot, onClick: [{target: Dot, operation: Close}]}
+)");
+    Write("ui/Bar.yaml", R"(
+children:
+  - {name: Left, use: ui/Chip}
+  - name: Right
+    use: ui/Chip
+    children:
+      - {name: Press, FakeButton: {target: Left/Dot}}
+)");
+    auto report = Build();
+    ASSERT_TRUE(report.ok) << Errors(report);
+    Resources::Mount((root_ / "out").string());
+    Runtime runtime;
+    Entity* bar = runtime.Instantiate(*Resources::Load<Template>("ui/Bar"), nullptr, true);
+    ASSERT_NE(bar, nullptr);
+    auto* left = bar->Find("Left/Press")->GetComponent<FakeButton>();
+    auto* right = bar->Find("Right/Press")->GetComponent<FakeButton>();
+    EXPECT_EQ(left->target.Get(), bar->Find("Left/Dot"));
+    EXPECT_EQ(right->target.Get(), bar->Find("Left/Dot"));
+    right->onClick[0].Invoke();  // inherited: its own chip's dot
+    EXPECT_EQ(bar->Find("Right/Dot")->GetComponent<FakePopup>()->closed, 1);
+    EXPECT_EQ(bar->Find("Left/Dot")->GetComponent<FakePopup>()->closed, 0);
+}
+
 TEST_F(ContentBuildTest, TemplateThatUsesAnotherPacksWithItsOverridesAndLoads) {
     WriteKit();
     Write("ui/OutOfMoves.yaml", R"(

@@ -108,6 +108,7 @@ const TemplateNode* TemplateExpander::Template(const std::string& path) {
         node = std::make_unique<TemplateNode>(ExpandNode(doc.data, Origin{doc.file, ""}, stem));
         // The root of a file is named after the file unless it says otherwise.
         if (!doc.data.contains("name")) node->props["name"] = stem;
+        RebaseReferences(*node, 0);
     } catch (const ExpandError& e) {
         errors_.push_back(e.what());
     }
@@ -117,6 +118,67 @@ const TemplateNode* TemplateExpander::Template(const std::string& path) {
         return nullptr;
     }
     return (templates_[path] = std::move(node)).get();
+}
+
+namespace {
+
+bool NamesObjects(const std::string& detail) {
+    if (detail == "Entity") return true;
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(detail);
+    return type && type->IsA(engine::Component::StaticType());
+}
+
+// A path written from a template's root, made relative to the object `depth` levels below that root: "~" marks it,
+// and the run time resolves it from the object holding the reference.
+std::string FromOwner(const std::string& path, size_t depth) {
+    std::string out = "~";
+    for (size_t i = 0; i < depth; ++i) out += "/..";
+    if (!path.empty() && path != ".") out += "/" + path;
+    return out;
+}
+
+void RebasePath(Json& value, size_t depth) {
+    if (value.is_string() && value.get<std::string>().rfind('~', 0) != 0) value = FromOwner(value.get<std::string>(), depth);
+}
+
+void RebaseOperation(Json& value, size_t depth) {
+    if (value.is_object()) {
+        if (auto target = value.find("target"); target != value.end()) RebasePath(*target, depth);
+    } else if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        size_t colon = text.rfind(':');
+        if (colon != std::string::npos && text.rfind('~', 0) != 0) {
+            value = FromOwner(text.substr(0, colon), depth) + text.substr(colon);
+        }
+    }
+}
+
+}  // namespace
+
+// Once a file's tree is complete, every reference written in it (or inherited unchanged from the templates it used,
+// which were rebased the same way when they were expanded) is made relative to the object that holds it. So a
+// template's references keep pointing into that template wherever it is placed.
+void RebaseReferences(TemplateNode& node, size_t depth) {
+    for (auto& component : node.components) {
+        const engine::TypeInfo* type = engine::TypeRegistry::Find(component.type);
+        if (!type) continue;
+        for (auto it = component.fields.begin(); it != component.fields.end(); ++it) {
+            const engine::FieldInfo* field = type->FindField(it.key());
+            if (!field) continue;
+            Json& value = it.value();
+            bool list = field->kind == engine::FieldKind::List && value.is_array();
+            if (field->kind == engine::FieldKind::Reference) {
+                RebasePath(value, depth);
+            } else if (field->kind == engine::FieldKind::Operation) {
+                RebaseOperation(value, depth);
+            } else if (list && field->detail == "OperationCall") {
+                for (auto& item : value) RebaseOperation(item, depth);
+            } else if (list && NamesObjects(field->detail)) {
+                for (auto& item : value) RebasePath(item, depth);
+            }
+        }
+    }
+    for (auto& child : node.children) RebaseReferences(child, depth + 1);
 }
 
 TemplateNode TemplateExpander::ExpandNode(const Json& data, const Origin& origin, const std::string& defaultName) {

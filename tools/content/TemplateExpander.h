@@ -56,6 +56,9 @@ struct TemplateNode {
     std::string Name() const { return props.value("name", std::string()); }
 };
 
+// Makes the references of a finished template tree relative to the objects that hold them (see the source).
+void RebaseReferences(TemplateNode& node, size_t depth);
+
 struct RecordDoc {
     std::string type;
     Json fields = Json::object();

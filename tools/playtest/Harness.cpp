@@ -2,6 +2,7 @@
 
 #include "ContentBuild.h"
 #include "engine/EngineTypes.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/DateTime.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/Template.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -217,6 +219,40 @@ std::string Harness::Execute(const std::string& line) {
             engine::Graphics::Render();
             if (!engine::Graphics::SaveScreenshot(words[1])) throw CommandError{"could not write " + words[1]};
             answer["file"] = words[1];
+        } else if (command == "show") {
+            // A content template placed in the running game, for looking at content on its own.
+            if (words.size() < 2) throw CommandError{"show needs a template"};
+            Frames(0);
+            auto* source = engine::Resources::Load<engine::Template>(words[1]);
+            if (!source) throw CommandError{"no template " + words[1]};
+            if (!state_->runtime->Instantiate(*source, nullptr, true)) throw CommandError{"could not build " + words[1]};
+            Frames(1);
+        } else if (command == "active") {
+            // Switches an object on or off by its path from a root: "CompanyScreen off".
+            if (words.size() < 3) throw CommandError{"active needs an object and on or off"};
+            Frames(0);
+            engine::Entity* target = nullptr;
+            for (engine::Entity* root : state_->runtime->Roots()) {
+                if (engine::Entity* found = words[1].find('/') == std::string::npos
+                                                ? (root->Name() == words[1] ? root : nullptr)
+                                                : (root->Name() == words[1].substr(0, words[1].find('/'))
+                                                       ? root->Find(words[1].substr(words[1].find('/') + 1))
+                                                       : nullptr)) {
+                    target = found;
+                }
+            }
+            if (!target) throw CommandError{"no object " + words[1]};
+            target->SetActive(words[2] == "on");
+            Frames(1);
+        } else if (command == "trigger") {
+            // An animation trigger on the animator of an object, by its path from a root: "Popup Open".
+            if (words.size() < 3) throw CommandError{"trigger needs an object and a trigger"};
+            Frames(0);
+            engine::Entity* target = state_->runtime->Find(words[1]);
+            auto* animator = target ? target->GetComponent<engine::Animator>() : nullptr;
+            if (!animator) throw CommandError{"no animator on " + words[1]};
+            animator->SetTrigger(words[2]);
+            Frames(1);
         } else if (command == "state") {
             Frames(0);
             answer["errors"] = engine::Log::Errors();

@@ -76,11 +76,12 @@ void FieldCodec<OperationCall>::Read(OperationCall& out, const Json& v, LoadCont
         detail::BadValue(c, "{target, operation} or \"Path:Operation\"", v);
     }
     std::string where = c.where;
-    c.Defer([&out, &c, where] {
-        Entity* target = detail::ResolvePath(c, out.target);
+    Entity* owner = c.Owner();
+    c.Defer([&out, &c, where, owner] {
+        Entity* target = detail::ResolvePath(c, out.target, owner);
         if (!target) {
             c.where = where + ".target";
-            c.Fail(c.Root() ? "no object \"" + out.target + "\" in this template"
+            c.Fail(c.Root() ? "no object \"" + detail::WrittenPath(out.target) + "\" in this template"
                             : "an operation call needs a template to look in");
             return;
         }

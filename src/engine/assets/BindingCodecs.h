@@ -9,7 +9,7 @@ namespace engine {
 template <>
 struct FieldCodec<OperationCall> {
     static constexpr FieldKind kKind = FieldKind::Operation;
-    static std::string Detail() { return {}; }
+    static std::string Detail() { return "OperationCall"; }
     static void Read(OperationCall& out, const Json& v, LoadContext& c);
     static void Write(const OperationCall& in, Json& out);
 };

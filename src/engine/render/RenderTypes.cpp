@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
@@ -18,6 +19,9 @@
 #include <glm/geometric.hpp>
 
 namespace engine {
+
+void RegisterModelEnums();
+
 namespace {
 
 // A collider is as high as what its object draws: the nearest sorting group above it, else a renderable on it.
@@ -71,6 +75,10 @@ void RegisterRenderTypes() {
     TypeRegistry::Add(Gradient::StaticType());
     TypeRegistry::Add(MeshRenderer::StaticType());
     TypeRegistry::Add(Light::StaticType());
+    TypeRegistry::Add(ModelPart::StaticType());
+    TypeRegistry::Add(Model::StaticType());
+    TypeRegistry::Add(ModelRenderer::StaticType());
+    RegisterModelEnums();
     // Atlas pages become textures once pictures can be drawn; the content build keeps them on the CPU.
     Resources::SetTextureLoader([](const std::string& png) { return Texture::Load(png); });
     Physics2D::SetSortKey(&ColliderSortKey);

@@ -7,7 +7,12 @@
 namespace engine {
 
 namespace detail {
-Entity* ResolvePath(LoadContext& context, const std::string& path);
+// A path from the template's root, or, starting with "~", from `owner` (the object whose component holds the
+// reference): the content build writes references of used templates that way, so "Plus" in a counter still means
+// the counter's own child wherever the counter is placed.
+Entity* ResolvePath(LoadContext& context, const std::string& path, Entity* owner);
+// The path as its template wrote it, for messages.
+std::string WrittenPath(const std::string& path);
 }
 
 template <typename T>
@@ -22,17 +27,18 @@ struct FieldCodec<Ref<T>> {
         if (!v.is_string()) detail::BadValue(c, "the path of an object in this template", v);
         std::string path = v.get<std::string>();
         std::string where = c.where;
-        c.Defer([&out, &c, path, where] {
-            Entity* target = detail::ResolvePath(c, path);
+        Entity* owner = c.Owner();
+        c.Defer([&out, &c, path, where, owner] {
+            Entity* target = detail::ResolvePath(c, path, owner);
             if (!target) {
                 c.where = where;
-                c.Fail("no object \"" + path + "\" in this template");
+                c.Fail("no object \"" + detail::WrittenPath(path) + "\" in this template");
                 return;
             }
             T* component = target->GetComponent<T>();
             if (!component) {
                 c.where = where;
-                c.Fail("\"" + path + "\" has no " + T::StaticType().Name());
+                c.Fail("\"" + detail::WrittenPath(path) + "\" has no " + T::StaticType().Name());
                 return;
             }
             out = component;

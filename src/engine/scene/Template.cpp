@@ -45,7 +45,16 @@ glm::vec3 ReadVec3(const Json& v, glm::vec3 fallback) {
 }  // namespace
 
 namespace detail {
-Entity* ResolvePath(LoadContext& context, const std::string& path) {
+std::string WrittenPath(const std::string& path) {
+    if (path.empty() || path[0] != '~') return path;
+    std::string_view rest = std::string_view(path).substr(1);
+    while (rest.substr(0, 3) == "/..") rest.remove_prefix(3);
+    if (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+    return rest.empty() ? "." : std::string(rest);
+}
+
+Entity* ResolvePath(LoadContext& context, const std::string& path, Entity* owner) {
+    if (!path.empty() && path[0] == '~') return owner ? owner->Find(std::string_view(path).substr(1)) : nullptr;
     Entity* root = context.Root();
     return root ? root->Find(path) : nullptr;
 }
@@ -59,11 +68,12 @@ void FieldCodec<Ref<Entity>>::Read(Ref<Entity>& out, const Json& v, LoadContext&
     if (!v.is_string()) detail::BadValue(c, "the path of an object in this template", v);
     std::string path = v.get<std::string>();
     std::string where = c.where;
-    c.Defer([&out, &c, path, where] {
-        Entity* target = detail::ResolvePath(c, path);
+    Entity* owner = c.Owner();
+    c.Defer([&out, &c, path, where, owner] {
+        Entity* target = detail::ResolvePath(c, path, owner);
         if (!target) {
             c.where = where;
-            c.Fail("no object \"" + path + "\" in this template");
+            c.Fail("no object \"" + detail::WrittenPath(path) + "\" in this template");
         }
         out = target;
     });

@@ -1,0 +1,140 @@
+#include "platform/Platform.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
+#include "platform/Completions.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/device/Device.h"
+#include "platform/documents/EmbeddedDocumentStore.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/Reachability.h"
+#include "platform/notifications/Notifications.h"
+#include "platform/preferences/SavedPreferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+Platform* current = nullptr;
+
+template <typename T>
+T& Need(const std::unique_ptr<T>& service) {
+    if (!service) throw std::logic_error("the platform is not open");
+    return *service;
+}
+}  // namespace
+
+Platform::Platform() = default;
+Platform::~Platform() { Close(); }
+
+Platform* Platform::Current() { return current; }
+bool Platform::IsOpen() const { return file_.IsOpen(); }
+
+SaveOpenResult Platform::Open(const std::string& dataFolder) {
+    Close();
+    SaveOpenResult result = file_.Open(dataFolder, faults_.saveFileLimitBytes);
+    if (!result.Usable()) {
+        engine::Log::Error("{}", result.message);
+        return result;
+    }
+    openMessage_ = result.message;
+    config_ = PlatformConfig::Load(dataFolder);
+    if (config_.databaseServer != "embedded") {
+        engine::Log::Warning("Document server \"{}\" is not supported here; the embedded one serves",
+                             config_.databaseServer);
+    }
+    completions_ = std::make_unique<Completions>();
+    try {
+        documents_ = std::make_unique<EmbeddedDocumentStore>(file_, *completions_, faults_);
+        preferences_ = std::make_unique<SavedPreferences>(file_);
+        documents_->Seed("settings/general", {{"OutOfMovesCrystalsCost", kShippedOutOfMovesCrystalsCost},
+                                              {"DelayTimeToGetLive", kShippedDelayTimeToGetLive}});
+    } catch (const SaveError& e) {
+        documents_.reset();
+        preferences_.reset();
+        completions_.reset();
+        file_.Close();
+        result.status = SaveStatus::Failed;
+        result.message = file_.Problem().empty() ? e.what() : file_.Problem();
+        engine::Log::Error("{}", result.message);
+        return result;
+    }
+    file_.Commit();
+    http_ = std::make_unique<CurlHttpClient>(*completions_, faults_);
+    reachability_ = std::make_unique<SystemReachability>(faults_);
+    analytics_ = std::make_unique<JsonLinesAnalytics>(dataFolder, faults_);
+    notifications_ = std::make_unique<DesktopNotifications>(*completions_);
+    device_ = std::make_unique<platform::Device>(dataFolder);
+    device_->UniqueId();
+    alive_ = std::make_shared<Platform*>(this);
+    current = this;
+    return result;
+}
+
+void Platform::Close() {
+    if (alive_) *alive_ = nullptr;
+    alive_.reset();
+    if (current == this) current = nullptr;
+    file_.Commit();
+    notifications_.reset();
+    analytics_.reset();
+    reachability_.reset();
+    http_.reset();
+    preferences_.reset();
+    documents_.reset();
+    completions_.reset();
+    device_.reset();
+    file_.Close();
+}
+
+void Platform::Install(engine::Runtime& runtime) {
+    if (!alive_) throw std::logic_error("the platform is not open");
+    std::weak_ptr<Platform*> token = alive_;
+    auto with = [token](void (Platform::*step)()) {
+        return [token, step] {
+            auto alive = token.lock();
+            if (alive && *alive) ((*alive)->*step)();
+        };
+    };
+    runtime.AddSystem(engine::Phase::Input, with(&Platform::BeginFrame));
+    runtime.AddSystem(engine::Phase::Platform, with(&Platform::StepPlatform));
+    runtime.AddSystem(engine::Phase::Commit, with(&Platform::Commit));
+}
+
+void Platform::BeginFrame() {
+    inFrame_ = true;
+    if (preferences_) preferences_->SetInFrame(true);
+}
+
+void Platform::StepPlatform() {
+    if (!completions_) return;
+    http_->Step();
+    completions_->Run();
+    documents_->Step();
+    notifications_->Step();
+}
+
+void Platform::Commit() {
+    file_.Commit();
+    inFrame_ = false;
+    if (preferences_) preferences_->SetInFrame(false);
+}
+
+std::string Platform::SaveMessage() const {
+    if (!file_.Problem().empty()) return file_.Problem();
+    return openMessage_;
+}
+
+DocumentStore& Platform::Documents() { return Need(documents_); }
+Preferences& Platform::Prefs() { return Need(preferences_); }
+HttpClient& Platform::Http() { return Need(http_); }
+Reachability& Platform::Network() { return Need(reachability_); }
+Analytics& Platform::AnalyticsClient() { return Need(analytics_); }
+Notifications& Platform::LocalNotifications() { return Need(notifications_); }
+Device& Platform::ThisDevice() { return Need(device_); }
+Completions& Platform::Queue() { return Need(completions_); }
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/PlatformConfig.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+void ReadText(const nlohmann::json& file, const char* key, std::string& into) {
+    auto found = file.find(key);
+    if (found == file.end()) return;
+    if (found->is_string())
+        into = found->get<std::string>();
+    else
+        engine::Log::Warning("{}: \"{}\" is not a text and is ignored", PlatformConfig::kFileName, key);
+}
+}  // namespace
+
+PlatformConfig PlatformConfig::Load(const std::string& dataFolder) {
+    PlatformConfig config;
+    std::filesystem::path path = std::filesystem::path(dataFolder) / kFileName;
+    std::ifstream in(path);
+    if (!in) return config;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto file = nlohmann::json::parse(text.str(), nullptr, false);
+    if (file.is_discarded() || !file.is_object()) {
+        engine::Log::Warning("{} is not a JSON object and is ignored", path.string());
+        return config;
+    }
+    ReadText(file, "probe", config.probeUrl);
+    ReadText(file, "time", config.timeUrl);
+    ReadText(file, "database", config.databaseServer);
+    if (auto links = file.find("links"); links != file.end()) {
+        if (!links->is_object()) {
+            engine::Log::Warning("{}: \"links\" is not an object and is ignored", kFileName);
+        } else {
+            for (auto it = links->begin(); it != links->end(); ++it) {
+                if (it->is_string())
+                    config.links[it.key()] = it->get<std::string>();
+                else
+                    engine::Log::Warning("{}: link \"{}\" is not a text and is ignored", kFileName, it.key());
+            }
+        }
+    }
+    return config;
+}
+
+std::string PlatformConfig::Link(const std::string& name) const {
+    auto found = links.find(name);
+    return found == links.end() ? std::string() : found->second;
+}
+
+}  // namespace platform

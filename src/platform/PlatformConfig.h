@@ -1,0 +1,34 @@
+#pragma once
+// The addresses the platform talks to and the links the game opens: shipped defaults, each overridden by the same
+// key in "platform.json" in the data folder. A malformed file is logged and ignored whole; a key of the wrong kind
+// is logged and ignored alone.
+//   {"probe": "https://...", "time": "https://.../api/ip", "database": "embedded",
+//    "links": {"store": "...", "privacy": "...", "terms": "..."}}
+#include <map>
+#include <string>
+
+namespace platform {
+
+struct PlatformConfig {
+    static constexpr const char* kFileName = "platform.json";
+
+    // The connectivity probe: a public address reached over a secure connection.
+    std::string probeUrl = "https://example.com/";
+    // The web time service, answering the time at the caller's address.
+    std::string timeUrl = "https://worldtimeapi.org/api/ip";
+    // The document server; "embedded" keeps it in the save file.
+    std::string databaseServer = "embedded";
+    // Outbound links by name: "store" (the game's store page), "privacy", "terms".
+    std::map<std::string, std::string> links = {
+        {"store", "https://tilvaro.quenmar.example/"},
+        {"privacy", "https://tilvaro.quenmar.example/privacy"},
+        {"terms", "https://tilvaro.quenmar.example/terms"},
+    };
+
+    // The defaults with the data folder's file laid over them.
+    static PlatformConfig Load(const std::string& dataFolder);
+    // The link by name; empty when unknown.
+    std::string Link(const std::string& name) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,378 @@
+#include "platform/documents/EmbeddedDocumentStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "platform/Completions.h"
+#include "platform/FaultPlan.h"
+#include "platform/documents/DocumentValues.h"
+#include "platform/save/SaveFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+using MaybeJson = std::optional<Json>;
+
+enum class WriteKind { Set, Merge, Update, Delete };
+
+const char* KindName(WriteKind kind) {
+    switch (kind) {
+        case WriteKind::Set: return "set";
+        case WriteKind::Merge: return "merge";
+        case WriteKind::Update: return "update";
+        case WriteKind::Delete: return "delete";
+    }
+    return "set";
+}
+
+WriteKind KindFromName(const std::string& name) {
+    if (name == "merge") return WriteKind::Merge;
+    if (name == "update") return WriteKind::Update;
+    if (name == "delete") return WriteKind::Delete;
+    return WriteKind::Set;
+}
+
+std::string ParentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string IdOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// One write applied to a document's state (nullopt: missing).
+MaybeJson Apply(WriteKind kind, const std::string& path, MaybeJson current, const Json& data) {
+    switch (kind) {
+        case WriteKind::Set: return data;
+        case WriteKind::Merge: {
+            Json next = current ? *current : Json::object();
+            MergeInto(next, data);
+            return next;
+        }
+        case WriteKind::Update: {
+            if (!current) throw DocumentError("not found: there is no document to update at " + path);
+            Json next = *current;
+            for (auto it = data.begin(); it != data.end(); ++it) next[it.key()] = it.value();
+            return next;
+        }
+        case WriteKind::Delete: return std::nullopt;
+    }
+    return current;
+}
+
+std::string Text(const SqlValue& value) {
+    if (auto* s = std::get_if<std::string>(&value)) return *s;
+    return {};
+}
+
+}  // namespace
+
+struct EmbeddedDocumentStore::Impl {
+    SaveFile& file;
+    Completions& completions;
+    const FaultPlan& faults;
+
+    struct ListenerEntry {
+        std::string path;
+        Listener listener;
+        std::shared_ptr<bool> active;
+        int64_t frame = 0;
+        bool delivered = false;
+        std::string lastKey;
+    };
+    std::vector<std::shared_ptr<ListenerEntry>> listeners;
+    std::set<std::string> dirty;
+    bool wasOnline = true;
+    // Completions of writes made offline, by their place in the queue of kept writes.
+    std::map<int64_t, engine::Promise<void>> pendingPromises;
+
+    Impl(SaveFile& f, Completions& c, const FaultPlan& p) : file(f), completions(c), faults(p) {
+        file.Execute(
+            "CREATE TABLE IF NOT EXISTS server_documents(path TEXT PRIMARY KEY, parent TEXT NOT NULL, id TEXT NOT "
+            "NULL, data TEXT NOT NULL)");
+        file.Execute("CREATE INDEX IF NOT EXISTS server_documents_by_parent ON server_documents(parent, id)");
+        // A row with no data is a document this device knows to be missing.
+        file.Execute(
+            "CREATE TABLE IF NOT EXISTS cached_documents(path TEXT PRIMARY KEY, parent TEXT NOT NULL, id TEXT NOT "
+            "NULL, data TEXT)");
+        file.Execute("CREATE INDEX IF NOT EXISTS cached_documents_by_parent ON cached_documents(parent, id)");
+        file.Execute("CREATE TABLE IF NOT EXISTS cached_collections(path TEXT PRIMARY KEY)");
+        file.Execute(
+            "CREATE TABLE IF NOT EXISTS kept_writes(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, path "
+            "TEXT NOT NULL, data TEXT)");
+        wasOnline = Online();
+    }
+
+    bool Online() const { return !faults.networkDown && !faults.documents.disconnected; }
+    double Delay() const { return faults.documents.delaySeconds; }
+
+    MaybeJson ReadServer(const std::string& path) {
+        auto rows = file.Query("SELECT data FROM server_documents WHERE path = ?", {path});
+        if (rows.empty()) return std::nullopt;
+        return Json::parse(Text(rows[0][0]));
+    }
+    void WriteServer(const std::string& path, const MaybeJson& data) {
+        if (data) {
+            file.Execute("INSERT OR REPLACE INTO server_documents(path, parent, id, data) VALUES(?, ?, ?, ?)",
+                         {path, ParentOf(path), IdOf(path), data->dump()});
+        } else {
+            file.Execute("DELETE FROM server_documents WHERE path = ?", {path});
+        }
+    }
+    // The cached state: nullopt when this device has never seen the document; else its data or missing.
+    std::optional<MaybeJson> ReadCache(const std::string& path) {
+        auto rows = file.Query("SELECT data FROM cached_documents WHERE path = ?", {path});
+        if (rows.empty()) return std::nullopt;
+        if (std::holds_alternative<std::monostate>(rows[0][0])) return MaybeJson{};
+        return MaybeJson{Json::parse(Text(rows[0][0]))};
+    }
+    void WriteCache(const std::string& path, const MaybeJson& data) {
+        file.Execute("INSERT OR REPLACE INTO cached_documents(path, parent, id, data) VALUES(?, ?, ?, ?)",
+                     {path, ParentOf(path), IdOf(path), data ? SqlValue(data->dump()) : SqlValue()});
+    }
+    // What a listener sees now: the server's copy online, this device's copy offline (nullopt: nothing known).
+    std::optional<MaybeJson> Visible(const std::string& path) {
+        if (!Online()) return ReadCache(path);
+        MaybeJson server = ReadServer(path);
+        auto cached = ReadCache(path);
+        if (!cached || *cached != server) WriteCache(path, server);
+        return server;
+    }
+
+    void Succeed(engine::Promise<void> promise) {
+        completions.Post([promise]() mutable { promise.SetResult(); }, Delay());
+    }
+    template <typename T>
+    void Fail(engine::Promise<T> promise, std::string message) {
+        completions.Post(
+            [promise, message]() mutable { promise.SetError(std::make_exception_ptr(DocumentError(message))); },
+            Delay());
+    }
+
+    engine::Task<> Write(WriteKind kind, std::string path, Json data) {
+        if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+        if (kind != WriteKind::Delete && !data.is_object()) {
+            throw std::invalid_argument("a document is a JSON object: " + path);
+        }
+        engine::Promise<void> promise;
+        auto task = promise.GetTask();
+        if (faults.documents.fail) {
+            Fail(promise, faults.documents.failMessage);
+            return task;
+        }
+        try {
+            if (Online()) {
+                MaybeJson next = Apply(kind, path, ReadServer(path), data);
+                WriteServer(path, next);
+                WriteCache(path, next);
+                Succeed(promise);
+            } else {
+                auto cached = ReadCache(path);
+                if (cached)
+                    WriteCache(path, Apply(kind, path, *cached, data));
+                else if (kind != WriteKind::Update)
+                    WriteCache(path, Apply(kind, path, std::nullopt, data));
+                file.Execute("INSERT INTO kept_writes(kind, path, data) VALUES(?, ?, ?)",
+                             {KindName(kind), path, kind == WriteKind::Delete ? SqlValue() : SqlValue(data.dump())});
+                auto seq = file.Query("SELECT last_insert_rowid()");
+                pendingPromises[std::get<int64_t>(seq[0][0])] = promise;
+            }
+            dirty.insert(path);
+        } catch (const DocumentError& e) {
+            Fail(promise, e.what());
+        } catch (const SaveError& e) {
+            Fail(promise, e.what());
+        }
+        return task;
+    }
+
+    // Applies the writes kept while offline, in the order made.
+    void SendKeptWrites() {
+        auto rows = file.Query("SELECT seq, kind, path, data FROM kept_writes ORDER BY seq");
+        for (auto& row : rows) {
+            int64_t seq = std::get<int64_t>(row[0]);
+            std::string path = Text(row[2]);
+            WriteKind kind = KindFromName(Text(row[1]));
+            Json data = std::holds_alternative<std::monostate>(row[3]) ? Json::object() : Json::parse(Text(row[3]));
+            std::optional<engine::Promise<void>> promise;
+            if (auto found = pendingPromises.find(seq); found != pendingPromises.end()) {
+                promise = found->second;
+                pendingPromises.erase(found);
+            }
+            try {
+                MaybeJson next = Apply(kind, path, ReadServer(path), data);
+                WriteServer(path, next);
+                WriteCache(path, next);
+                if (promise) Succeed(*promise);
+            } catch (const DocumentError& e) {
+                WriteCache(path, ReadServer(path));
+                if (promise)
+                    Fail(*promise, e.what());
+                else
+                    engine::Log::Warning("A write kept while offline failed: {}", e.what());
+            }
+            file.Execute("DELETE FROM kept_writes WHERE seq = ?", {seq});
+            dirty.insert(path);
+        }
+    }
+
+    void Step() {
+        bool online = Online();
+        bool changed = online != wasOnline;
+        wasOnline = online;
+        try {
+            if (online) SendKeptWrites();
+        } catch (const SaveError& e) {
+            engine::Log::Warning("Writes kept while offline wait for the next frame: {}", e.what());
+        }
+        std::set<std::string> due = std::move(dirty);
+        dirty.clear();
+        int64_t frame = engine::Time::FrameCount();
+        auto current = listeners;
+        for (auto& entry : current) {
+            if (!*entry->active || entry->frame >= frame) continue;
+            if (entry->delivered && !changed && !due.count(entry->path)) continue;
+            std::optional<MaybeJson> view;
+            try {
+                view = Visible(entry->path);
+            } catch (const SaveError& e) {
+                engine::Log::Warning("A listener waits for the next frame: {}", e.what());
+                dirty.insert(entry->path);
+                continue;
+            }
+            if (!view) continue;
+            std::string key = *view ? (*view)->dump() : std::string("\x01missing");
+            if (entry->delivered && key == entry->lastKey) continue;
+            entry->delivered = true;
+            entry->lastKey = std::move(key);
+            DocumentSnapshot snapshot(entry->path, *view ? std::make_shared<const Json>(**view) : nullptr, !online);
+            try {
+                entry->listener(snapshot);
+            } catch (const std::exception& e) {
+                engine::Log::Error("ExceptionType: document listener Message: {}", e.what());
+            }
+        }
+        std::erase_if(listeners, [](const auto& entry) { return !*entry->active; });
+    }
+};
+
+EmbeddedDocumentStore::EmbeddedDocumentStore(SaveFile& file, Completions& completions, const FaultPlan& faults)
+    : impl_(std::make_unique<Impl>(file, completions, faults)) {}
+EmbeddedDocumentStore::~EmbeddedDocumentStore() = default;
+
+engine::Task<DocumentSnapshot> EmbeddedDocumentStore::Get(std::string path) {
+    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+    engine::Promise<DocumentSnapshot> promise;
+    auto task = promise.GetTask();
+    Impl& s = *impl_;
+    if (s.faults.documents.fail) {
+        s.Fail(promise, s.faults.documents.failMessage);
+        return task;
+    }
+    try {
+        DocumentSnapshot snapshot;
+        if (s.Online()) {
+            MaybeJson server = s.ReadServer(path);
+            s.WriteCache(path, server);
+            snapshot = DocumentSnapshot(path, server ? std::make_shared<const Json>(*server) : nullptr, false);
+        } else {
+            auto cached = s.ReadCache(path);
+            if (!cached || !*cached) {
+                s.Fail(promise, "offline: this device has no copy of " + path);
+                return task;
+            }
+            snapshot = DocumentSnapshot(path, std::make_shared<const Json>(**cached), true);
+        }
+        s.completions.Post([promise, snapshot]() mutable { promise.SetResult(snapshot); }, s.Delay());
+    } catch (const SaveError& e) {
+        s.Fail(promise, e.what());
+    }
+    return task;
+}
+
+engine::Task<std::vector<DocumentSnapshot>> EmbeddedDocumentStore::GetCollection(std::string path) {
+    if (!IsCollectionPath(path)) throw std::invalid_argument("not a collection path: " + path);
+    engine::Promise<std::vector<DocumentSnapshot>> promise;
+    auto task = promise.GetTask();
+    Impl& s = *impl_;
+    if (s.faults.documents.fail) {
+        s.Fail(promise, s.faults.documents.failMessage);
+        return task;
+    }
+    try {
+        std::vector<DocumentSnapshot> documents;
+        bool online = s.Online();
+        if (online) {
+            auto rows = s.file.Query("SELECT path, data FROM server_documents WHERE parent = ? ORDER BY id", {path});
+            s.file.Execute("INSERT OR IGNORE INTO cached_collections(path) VALUES(?)", {path});
+            for (auto& row : rows) {
+                Json data = Json::parse(Text(row[1]));
+                s.WriteCache(Text(row[0]), data);
+                documents.emplace_back(Text(row[0]), std::make_shared<const Json>(std::move(data)), false);
+            }
+        } else {
+            auto rows = s.file.Query(
+                "SELECT path, data FROM cached_documents WHERE parent = ? AND data IS NOT NULL ORDER BY id", {path});
+            bool seen = !s.file.Query("SELECT 1 FROM cached_collections WHERE path = ?", {path}).empty();
+            if (!seen && rows.empty()) {
+                s.Fail(promise, "offline: this device has no copy of " + path);
+                return task;
+            }
+            for (auto& row : rows) {
+                documents.emplace_back(Text(row[0]), std::make_shared<const Json>(Json::parse(Text(row[1]))), true);
+            }
+        }
+        s.completions.Post([promise, documents]() mutable { promise.SetResult(documents); }, s.Delay());
+    } catch (const SaveError& e) {
+        s.Fail(promise, e.what());
+    }
+    return task;
+}
+
+engine::Task<> EmbeddedDocumentStore::Set(std::string path, Json data) {
+    return impl_->Write(WriteKind::Set, std::move(path), std::move(data));
+}
+engine::Task<> EmbeddedDocumentStore::Merge(std::string path, Json data) {
+    return impl_->Write(WriteKind::Merge, std::move(path), std::move(data));
+}
+engine::Task<> EmbeddedDocumentStore::Update(std::string path, Json fields) {
+    return impl_->Write(WriteKind::Update, std::move(path), std::move(fields));
+}
+engine::Task<> EmbeddedDocumentStore::Delete(std::string path) {
+    return impl_->Write(WriteKind::Delete, std::move(path), Json::object());
+}
+
+ListenerRegistration EmbeddedDocumentStore::Listen(std::string path, Listener listener) {
+    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+    auto entry = std::make_shared<Impl::ListenerEntry>();
+    entry->path = std::move(path);
+    entry->listener = std::move(listener);
+    entry->active = std::make_shared<bool>(true);
+    entry->frame = engine::Time::FrameCount();
+    impl_->listeners.push_back(entry);
+    return ListenerRegistration(entry->active);
+}
+
+engine::DateTime EmbeddedDocumentStore::Now() const { return engine::DateTime::UtcNow(); }
+bool EmbeddedDocumentStore::Online() const { return impl_->Online(); }
+
+void EmbeddedDocumentStore::ServerMerge(const std::string& path, const Json& data) {
+    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+    MaybeJson next = Apply(WriteKind::Merge, path, impl_->ReadServer(path), data);
+    impl_->WriteServer(path, next);
+    impl_->dirty.insert(path);
+}
+
+Json EmbeddedDocumentStore::ServerGet(const std::string& path) {
+    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+    MaybeJson server = impl_->ReadServer(path);
+    return server ? *server : Json();
+}
+
+void EmbeddedDocumentStore::Seed(const std::string& path, const Json& data) {
+    if (!impl_->ReadServer(path)) impl_->WriteServer(path, data);
+}
+
+void EmbeddedDocumentStore::Step() { impl_->Step(); }
+
+}  // namespace platform
