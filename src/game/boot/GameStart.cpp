@@ -1,12 +1,9 @@
 #include "game/boot/GameStart.h"
 
-#include "engine/EngineTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
-
-void RegisterGameTypes() { engine::RegisterEngineTypes(); }
 
 bool StartGame(engine::Runtime& runtime) {
     auto* scene = engine::Resources::Load<engine::Template>("scenes/Main");
