@@ -4,6 +4,8 @@
 #include "engine/core/Type.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/BaseMonoService.h"
+#include "game/framework/NotificationManager.h"
+#include "game/puzzle/level/ServerTime.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/boot/BootContext.h"
 #include "game/framework/DataService.h"
@@ -22,6 +24,11 @@ void RegisterGameTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Add(BaseMonoService::StaticType());
     TypeRegistry::Add(ApplicationService::StaticType());
+    TypeRegistry::Add(NotificationChannelData::StaticType());
+    TypeRegistry::Add(NotificationData::StaticType());
+    TypeRegistry::Add(NotificationManager::StaticType());
+    TypeRegistry::Add(ServerTime::StaticType());
+    TypeRegistry::Add(RealTime::StaticType());
     TypeRegistry::Add(SoundType::StaticType());
     TypeRegistry::Add(SoundBase::StaticType());
     // The UI framework, the start-up screens and the boot context.

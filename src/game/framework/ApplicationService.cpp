@@ -1,6 +1,8 @@
 #include "game/framework/ApplicationService.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "platform/device/Device.h"
 
 TILVARO_DEFINE_TYPE(ApplicationService)
 void ApplicationService::Describe(engine::TypeBuilder<ApplicationService>& t) {
@@ -28,4 +30,12 @@ void ApplicationService::RaiseDestroyOnce() {
     destroyTriggered_.Raise();
 }
 
-void ApplicationService::OpenLinkInNewTab(const std::string& url) {}
+void ApplicationService::Inject(Injection& in) { in(device); }
+
+void ApplicationService::OpenLinkInNewTab(const std::string& url) {
+    if (!device) {
+        engine::Log::Warning("No device to open {}", url);
+        return;
+    }
+    device->OpenUrl(url);
+}

@@ -3,12 +3,21 @@
 // messages and the end of its own object as events, runs routines for plain services on its object, and opens
 // links. It lives with the one scene for the whole run.
 #include "game/framework/BaseMonoService.h"
+#include "game/framework/DiContainer.h"
 #include "game/framework/IApplicationService.h"
+
+namespace platform {
+class Device;
+}
 
 class ApplicationService : public BaseMonoService, public IApplicationService {
     TILVARO_TYPE(ApplicationService, BaseMonoService)
 
 public:
+    // Opens links; without it a link is only logged.
+    platform::Device* device = nullptr;
+    void Inject(Injection& in);
+
     engine::Event<bool>& PauseTriggered() override { return pauseTriggered_; }
     engine::Event<bool>& OnFocusTriggered() override { return onFocusTriggered_; }
     engine::Event<>& OnQuitTriggered() override { return onQuitTriggered_; }
