@@ -19,6 +19,13 @@
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "platform/Platform.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/device/Device.h"
+#include "platform/documents/DocumentStore.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/Reachability.h"
+#include "platform/notifications/Notifications.h"
+#include "platform/preferences/Preferences.h"
 
 TILVARO_DEFINE_TYPE(BootContext)
 void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
@@ -34,8 +41,18 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
 void BootContext::SetupContainers() {
     container = std::make_unique<DiContainer>();
     DiContainer& c = *container;
-    // The platform is what the services stand on, not one of them: it is there before the first binding.
-    if (PlatformInUse.Get()) c.BindInstance<platform::Platform>(PlatformInUse.Get(), false);
+    // The platform is what the services stand on, not one of them: its parts are there before the first binding.
+    if (platform::Platform* p = PlatformInUse.Get()) {
+        c.BindInstance<platform::Platform>(p, false);
+        c.BindInstance<platform::DocumentStore>(&p->Documents(), false);
+        c.BindInstance<platform::Preferences>(&p->Prefs(), false);
+        c.BindInstance<platform::HttpClient>(&p->Http(), false);
+        c.BindInstance<platform::Reachability>(&p->Network(), false);
+        c.BindInstance<platform::Analytics>(&p->AnalyticsClient(), false);
+        c.BindInstance<platform::Notifications>(&p->LocalNotifications(), false);
+        c.BindInstance<platform::Device>(&p->ThisDevice(), false);
+        c.BindInstance<platform::PlatformConfig>(const_cast<platform::PlatformConfig*>(&p->Config()), false);
+    }
     engine::Entity* scene = GetEntity().Parent();
     c.BindTemplate<IApplicationService, ApplicationService>(applicationService, scene);  // 1
     c.BindSingleton<IAddressableService, AddressableService>();                         // 2
