@@ -27,8 +27,8 @@ public:
     float minValue = -180;
     float maxValue = 180;
     bool wrap = false;
-    float speed = 1;        // value units per unit of input
-    float accelTime = 0;    // seconds to catch up with the input's pace; 0 follows it exactly
+    float speed = 1;         // value units per unit of input
+    float accelTime = 0;     // seconds to catch up with the input's pace; 0 follows it exactly
     float decelTime = 0.2f;  // seconds to glide to a halt after the input stops
     bool invert = false;
     std::string inputAxisName;

@@ -5,8 +5,8 @@
 // for that pair of cameras. When no virtual camera is eligible the camera stays where it is.
 //
 // A blend from a camera that still stands follows that camera as it moves, and goes on from its last pose when it
-// is destroyed; an interrupted blend starts the next one from the pose shown. When the target of a blend is destroyed the
-// blend ends without arriving and the brain turns to the next live camera, if any. The very first live camera is
+// is destroyed; an interrupted blend starts the next one from the pose shown. When the target of a blend is destroyed
+// the blend ends without arriving and the brain turns to the next live camera, if any. The very first live camera is
 // cut to; after the brain was disabled, it blends from wherever the camera was left. Owned by its object.
 #include "engine/core/Curve.h"
 #include "engine/core/Event.h"

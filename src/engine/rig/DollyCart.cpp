@@ -74,6 +74,7 @@ void DollyCart::Step(float deltaTime) {
         if (speed == 0 || std::abs(gap) <= step) {
             position_ = destination_;
             hasDestination_ = false;
+            speed = 0;
             arrived = true;
         } else {
             position_ += gap > 0 ? step : -step;

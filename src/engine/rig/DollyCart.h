@@ -30,7 +30,7 @@ public:
     float Position() const { return position_; }
     // Jumps to a position (clamped or wrapped), ending a MoveTo.
     void SetPosition(float position);
-    // Travels to a position at |speed| and stops there; at speed 0 it jumps.
+    // Travels to a position at |speed| and stops there (its speed becomes 0); at speed 0 it jumps.
     void MoveTo(float position);
     bool IsMovingTo() const { return hasDestination_; }
     // The position in normalized units (0 to 1).

@@ -81,7 +81,8 @@ void FreeLookCamera::ForceCameraPosition(const glm::vec3& position, const glm::q
     };
     float best = 0, bestCost = cost(0);
     for (int pass = 0, steps = 64; pass < 2; ++pass) {
-        float lo = pass == 0 ? 0.f : std::max(0.f, best - 1.f / 64), hi = pass == 0 ? 1.f : std::min(1.f, best + 1.f / 64);
+        float lo = pass == 0 ? 0.f : std::max(0.f, best - 1.f / 64),
+              hi = pass == 0 ? 1.f : std::min(1.f, best + 1.f / 64);
         for (int i = 0; i <= steps; ++i) {
             float h = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(steps);
             if (float c = cost(h); c < bestCost) {

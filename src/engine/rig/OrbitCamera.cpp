@@ -56,8 +56,8 @@ void OrbitCamera::Apply() {
     pitch = std::clamp(pitch, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
     distance = std::clamp(distance, std::min(minDistance, maxDistance), std::max(minDistance, maxDistance));
     // Yaw, then pitch, as the object's Euler angles would turn it.
-    glm::quat rotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
-                         glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
+    glm::quat rotation =
+        glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
     Entity& e = GetEntity();
     e.SetPosition(Focus() - rotation * glm::vec3(0, 0, distance));
     e.SetRotation(rotation);

@@ -32,10 +32,9 @@ void RegisterRigTypes() {
     });
     for (const TypeInfo* type :
          {&CameraLens::StaticType(), &VirtualCamera::StaticType(), &CameraBlend::StaticType(),
-          &BlendOverride::StaticType(), &CameraBrain::StaticType(), &SmoothPath::StaticType(),
-          &DollyCart::StaticType(), &TrackedDolly::StaticType(), &AxisRecentering::StaticType(),
-          &CameraAxis::StaticType(), &OrbitRig::StaticType(), &FreeLookCamera::StaticType(),
-          &OrbitCamera::StaticType()}) {
+          &BlendOverride::StaticType(), &CameraBrain::StaticType(), &SmoothPath::StaticType(), &DollyCart::StaticType(),
+          &TrackedDolly::StaticType(), &AxisRecentering::StaticType(), &CameraAxis::StaticType(),
+          &OrbitRig::StaticType(), &FreeLookCamera::StaticType(), &OrbitCamera::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     RegisterPathEnums();

@@ -8,14 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace engine {
 
 void RegisterPathEnums() { TypeRegistry::AddEnum(EnumTraits<PathUnits>::Info()); }
 
 TILVARO_DEFINE_TYPE(SmoothPath)
 void SmoothPath::Describe(TypeBuilder<SmoothPath>& t) {
-    t.Field("waypoints", &SmoothPath::waypoints_).Field("looped", &SmoothPath::looped).Field("resolution", &SmoothPath::resolution);
+    t.Field("waypoints", &SmoothPath::waypoints_)
+        .Field("looped", &SmoothPath::looped)
+        .Field("resolution", &SmoothPath::resolution);
 }
 
 void SmoothPath::SetWaypoints(std::vector<glm::vec3> localPoints) {

@@ -21,7 +21,8 @@ glm::vec3 TrackedDolly::Goal(const VirtualCamera& camera) {
     SmoothPath* rail = path.Get();
     if (!rail) return GetEntity().Position();
     if (autoDolly) {
-        if (Entity* subject = camera.follow.Get()) pathPosition = rail->FindClosestPosition(subject->Position(), positionUnits);
+        if (Entity* subject = camera.follow.Get())
+            pathPosition = rail->FindClosestPosition(subject->Position(), positionUnits);
     }
     pathPosition = rail->ClampPosition(pathPosition, positionUnits);
     glm::vec3 point = rail->EvaluatePosition(pathPosition, positionUnits);

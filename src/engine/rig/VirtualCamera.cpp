@@ -138,7 +138,8 @@ void VirtualCamera::UpdatePose(float deltaTime) {
         goal = dolly->Goal(*this);
         moves = true;
     } else if (Entity* target = follow.Get()) {
-        goal = target->Position() + (followSpace == OffsetSpace::Target ? target->Rotation() * followOffset : followOffset);
+        goal = target->Position() +
+               (followSpace == OffsetSpace::Target ? target->Rotation() * followOffset : followOffset);
         moves = true;
     }
     if (moves) e.SetPosition(snap ? goal : glm::mix(e.Position(), goal, DampFactor(followDamping, deltaTime)));

@@ -53,7 +53,7 @@ public:
     Ref<Entity> follow;
     glm::vec3 followOffset{0};
     OffsetSpace followSpace = OffsetSpace::World;
-    float followDamping = 0;  // seconds to close nearly all (99%) of the gap; 0 locks to the goal
+    float followDamping = 0;      // seconds to close nearly all (99%) of the gap; 0 locks to the goal
     bool followRotation = false;  // without a look-at target, takes the follow target's rotation
     Ref<Entity> lookAt;
     glm::vec3 lookAtOffset{0};
