@@ -163,9 +163,9 @@ int main(int argc, char** argv) {
 
         VirtualCamera* wide = MakeView(runtime, "Main", {-8, 7, -13}, van, 2);
         wide->lens.fieldOfView = 50;
-        VirtualCamera* close = MakeView(runtime, "Customisation", {4.5f, 2.6f, -2.5f}, van, 0);
+        VirtualCamera* close = MakeView(runtime, "Customisation", {6, 3.2f, -3.5f}, van, 0);
         close->lens.fieldOfView = 40;
-        close->lookAtOffset = {1.5f, 1.2f, 0};
+        close->lookAtOffset = {1.2f, 1.3f, 0};
         runtime.Frame(kFrame);
 
         // The blend: 30 frames of 1/30 s, pictured at its first frame, its middle and its arrival.

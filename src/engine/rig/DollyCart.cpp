@@ -55,7 +55,11 @@ void DollyCart::SetPosition(float position) {
 void DollyCart::MoveTo(float position) {
     destination_ = Clamp(position);
     hasDestination_ = true;
-    if (speed == 0) Step(0);
+}
+
+void DollyCart::Awake() {
+    position_ = Clamp(position_);
+    PlaceOnPath();
 }
 
 void DollyCart::PlaceOnPath() {

@@ -30,7 +30,8 @@ public:
     float Position() const { return position_; }
     // Jumps to a position (clamped or wrapped), ending a MoveTo.
     void SetPosition(float position);
-    // Travels to a position at |speed| and stops there (its speed becomes 0); at speed 0 it jumps.
+    // Travels to a position at |speed| from the next step on and stops there (its speed becomes 0); at speed 0 it
+    // jumps there at the next step.
     void MoveTo(float position);
     bool IsMovingTo() const { return hasDestination_; }
     // The position in normalized units (0 to 1).
@@ -42,6 +43,8 @@ public:
 
     void Step(float deltaTime);
     static void StepAll();
+
+    void Awake() override;
 
 private:
     float Clamp(float position) const;

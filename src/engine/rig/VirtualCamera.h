@@ -1,7 +1,8 @@
 #pragma once
 // A virtual camera: a pose and a lens that a camera brain can show on the real camera. Its priority decides which
 // one is live: 0 or less takes it out; among the others the highest priority is live, and among equals the one
-// raised last (enabled, or given a priority above 0, most recently). The convention of the game: 0 out, 2 live.
+// raised last (enabled, or given a priority above 0, most recently). A new camera has priority 1; the convention of
+// the game is 0 out, 2 live.
 //
 // Without targets the camera is its own object's pose. With a follow target its object is moved to the target
 // plus `followOffset` (in world axes, or the target's); with a look-at target it is turned to look at the target
