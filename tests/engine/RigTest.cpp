@@ -224,6 +224,25 @@ TEST_F(RigTest, BlendsUseThePairsOverrideAndScaledOrRealTime) {
     Time::SetTimeScale(1);
 }
 
+TEST_F(RigTest, ABlendKeepsASubjectBothCamerasFrameInView) {
+    CameraBrain* brain = MakeBrain();
+    brain->defaultBlend = {CameraBlend::Style::Linear, 1, {}};
+    Entity* subject = runtime.CreateEntity("subject");
+    subject->SetLocalPosition({0, 0, 20});
+    VirtualCamera* a = MakeCamera("A", {-30, 0, 0});
+    VirtualCamera* b = MakeCamera("B", {30, 10, 5}, 0);
+    a->lookAt = b->lookAt = subject;
+    Frames(1);
+    b->SetPriority(2);
+    // The frame of the switch and 30 more.
+    for (int frame = 0; frame <= 30; ++frame) {
+        Frames(1);
+        glm::vec3 toSubject = glm::normalize(subject->Position() - At(brain));
+        ASSERT_NEAR(glm::dot(brain->GetEntity().Forward(), toSubject), 1, 1e-5f) << frame;
+    }
+    EXPECT_FALSE(brain->IsBlending());
+}
+
 TEST_F(RigTest, ACameraDestroyedMidBlendEndsTheBlendCleanly) {
     CameraBrain* brain = MakeBrain();
     brain->defaultBlend = {CameraBlend::Style::Linear, 1, {}};

@@ -93,10 +93,16 @@ CameraPose CameraBrain::ShownPose() const {
     const Entity& e = GetEntity();
     CameraPose pose{e.Position(), e.Rotation(), {}};
     if (const auto* camera = GetComponent<Camera>()) pose.lens = CameraLens::Of(*camera);
+    // Unless something else has moved the camera since, it still looks where the brain last aimed it.
+    if (shown_.aimed && shown_.position == pose.position && shown_.rotation == pose.rotation) {
+        pose.aimed = true;
+        pose.lookPoint = shown_.lookPoint;
+    }
     return pose;
 }
 
 void CameraBrain::Show(const CameraPose& pose) {
+    shown_ = pose;
     Entity& e = GetEntity();
     e.SetPosition(pose.position);
     e.SetRotation(pose.rotation);

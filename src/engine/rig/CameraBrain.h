@@ -81,6 +81,7 @@ private:
     Ref<VirtualCamera> live_;
     Ref<VirtualCamera> from_;
     CameraPose fromPose_;
+    CameraPose shown_;
     CameraBlend blend_;
     double elapsed_ = 0;
     bool blending_ = false;

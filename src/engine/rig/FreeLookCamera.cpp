@@ -96,6 +96,8 @@ void FreeLookCamera::ForceCameraPosition(const glm::vec3& position, const glm::q
     Snap();
 }
 
+Entity* FreeLookCamera::AimTarget() const { return lookAt.Get() ? lookAt.Get() : follow.Get(); }
+
 void FreeLookCamera::UpdatePose(float deltaTime) {
     xAxis.Update(deltaTime);
     yAxis.Update(deltaTime);

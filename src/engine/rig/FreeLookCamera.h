@@ -37,6 +37,7 @@ public:
 
 protected:
     void UpdatePose(float deltaTime) override;
+    Entity* AimTarget() const override;
 
 private:
     // (radius, height) on the curve through the rigs.
