@@ -52,7 +52,7 @@ TILVARO_DEFINE_TYPE(CameraBrain)
 void CameraBrain::Describe(TypeBuilder<CameraBrain>& t) {
     t.Field("defaultBlend", &CameraBrain::defaultBlend)
         .Field("customBlends", &CameraBrain::customBlends)
-        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+        .Field("unscaledTime", &CameraBrain::unscaledTime);
 }
 
 float CameraBrain::BlendProgress() const {
@@ -171,7 +171,7 @@ void CameraBrain::OnDisable() {
 void CameraBrain::StepAll() {
     for (CameraBrain* brain : Runtime::Current().FindObjectsOfType<CameraBrain>()) {
         if (!brain->IsActiveAndEnabled()) continue;
-        brain->Step(brain->ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+        brain->Step(brain->unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
     }
 }
 

@@ -48,7 +48,7 @@ class CameraBrain : public Component {
 public:
     CameraBlend defaultBlend;
     std::vector<BlendOverride> customBlends;
-    bool ignoreTimeScale = false;  // blends in real time
+    bool unscaledTime = false;  // blends in real time
 
     // The live camera changed: (previous, new). The previous one is null when there was none or it was destroyed.
     Event<VirtualCamera*, VirtualCamera*> LiveChanged;

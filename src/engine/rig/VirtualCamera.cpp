@@ -124,7 +124,7 @@ CameraPose VirtualCamera::Pose() const {
     return pose;
 }
 
-void VirtualCamera::ForceCameraPosition(const glm::vec3& position, const glm::quat& rotation) {
+void VirtualCamera::PlaceAt(const glm::vec3& position, const glm::quat& rotation) {
     GetEntity().SetPosition(position);
     GetEntity().SetRotation(rotation);
 }

@@ -80,7 +80,7 @@ public:
     // The next update goes straight to its goals, without damping (after a teleport or a change of target).
     void Snap() { snap_ = true; }
     // Puts the camera at a pose now, without damping. A free-look camera also takes its orbit from the pose.
-    virtual void ForceCameraPosition(const glm::vec3& position, const glm::quat& rotation);
+    virtual void PlaceAt(const glm::vec3& position, const glm::quat& rotation);
 
     // The pose of this frame, made by the last update (its object's pose and the lens).
     CameraPose Pose() const;
