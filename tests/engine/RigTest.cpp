@@ -218,10 +218,29 @@ TEST_F(RigTest, BlendsUseThePairsOverrideAndScaledOrRealTime) {
     Frames(10);
     EXPECT_TRUE(brain->IsBlending());
     EXPECT_FLOAT_EQ(brain->BlendProgress(), 0);
-    brain->ignoreTimeScale = true;
+    brain->unscaledTime = true;
     Frames(15);
     EXPECT_NEAR(brain->BlendProgress(), 0.5f, 1e-4f);
     Time::SetTimeScale(1);
+}
+
+TEST_F(RigTest, ABlendKeepsASubjectBothCamerasFrameInView) {
+    CameraBrain* brain = MakeBrain();
+    brain->defaultBlend = {CameraBlend::Style::Linear, 1, {}};
+    Entity* subject = runtime.CreateEntity("subject");
+    subject->SetLocalPosition({0, 0, 20});
+    VirtualCamera* a = MakeCamera("A", {-30, 0, 0});
+    VirtualCamera* b = MakeCamera("B", {30, 10, 5}, 0);
+    a->lookAt = b->lookAt = subject;
+    Frames(1);
+    b->SetPriority(2);
+    // The frame of the switch and 30 more.
+    for (int frame = 0; frame <= 30; ++frame) {
+        Frames(1);
+        glm::vec3 toSubject = glm::normalize(subject->Position() - At(brain));
+        ASSERT_NEAR(glm::dot(brain->GetEntity().Forward(), toSubject), 1, 1e-5f) << frame;
+    }
+    EXPECT_FALSE(brain->IsBlending());
 }
 
 TEST_F(RigTest, ACameraDestroyedMidBlendEndsTheBlendCleanly) {
@@ -456,7 +475,7 @@ TEST_F(RigTest, APathCameraRidesTheCartAndATrackedDollyFollowsItsSubject) {
     VirtualCamera* rail = MakeCamera("rail", {0, 0, 0}, 3);
     auto* dolly = rail->GetEntity().AddComponent<TrackedDolly>();
     dolly->path = MakePath({{0, 0, 0}, {10, 0, 0}});
-    dolly->autoDolly = true;
+    dolly->trackSubject = true;
     dolly->orientToPath = true;
     dolly->pathOffset = {0, 2, 0};
     rail->follow = subject;
@@ -478,8 +497,8 @@ TEST_F(RigTest, FreeLookKeepsToItsLimitsAndTheRigs) {
         OrbitRig rig;
     };
     for (const RigCase& c : {RigCase{0, look->bottomRig}, RigCase{0.5f, look->middleRig}, RigCase{1, look->topRig}}) {
-        look->yAxis.value = c.y;
-        look->xAxis.value = 90;
+        look->heightAxis.value = c.y;
+        look->headingAxis.value = 90;
         Frames(1);
         glm::vec3 offset = look->GetEntity().Position() - target->Position();
         EXPECT_NEAR(offset.y, c.rig.height, 1e-4f);
@@ -489,54 +508,54 @@ TEST_F(RigTest, FreeLookKeepsToItsLimitsAndTheRigs) {
     }
 
     // A drag, through the pointer: 100 pixels right and 300 up in a 960-pixel view.
-    look->xAxis.value = 0;
-    look->yAxis.value = 0.5f;
-    look->xAxis.decelTime = 0;
+    look->headingAxis.value = 0;
+    look->heightAxis.value = 0.5f;
+    look->headingAxis.glideTime = 0;
     Input::QueuePointer({0, PointerPhase::Down, {200, 500}});
     Frames(1);
     Input::QueuePointer({0, PointerPhase::Move, {300, 200}});
     Frames(1);
-    EXPECT_NEAR(look->xAxis.value, 100 * 0.2f * look->xAxis.speed, 1e-3f);
-    EXPECT_EQ(look->yAxis.value, 0);  // pushed past the bottom, held there
+    EXPECT_NEAR(look->headingAxis.value, 100 * 0.2f * look->headingAxis.speed, 1e-3f);
+    EXPECT_EQ(look->heightAxis.value, 0);  // pushed past the bottom, held there
     // Round and round: the heading wraps, never leaving -180..180.
-    look->xAxis.inputAxisName.clear();
-    look->xAxis.inputValue = 100;
+    look->headingAxis.inputName.clear();
+    look->headingAxis.input = 100;
     Frames(7);
-    EXPECT_GE(look->xAxis.value, -180);
-    EXPECT_LT(look->xAxis.value, 180);
-    EXPECT_NEAR(look->xAxis.value, std::remainder(30 + 7 * 150.f, 360.f), 1e-2f);
-    look->xAxis.inputValue = 0;
+    EXPECT_GE(look->headingAxis.value, -180);
+    EXPECT_LT(look->headingAxis.value, 180);
+    EXPECT_NEAR(look->headingAxis.value, std::remainder(30 + 7 * 150.f, 360.f), 1e-2f);
+    look->headingAxis.input = 0;
 
     // Inertia: after the input stops the value glides on, slows and halts.
-    look->yAxis.inputAxisName.clear();
-    look->yAxis.value = 0.5f;
-    look->yAxis.decelTime = 0.5f;
-    look->yAxis.inputValue = -2;  // inverted: upwards
+    look->heightAxis.inputName.clear();
+    look->heightAxis.value = 0.5f;
+    look->heightAxis.glideTime = 0.5f;
+    look->heightAxis.input = -2;  // inverted: upwards
     Frames(1);
-    float released = look->yAxis.value;
-    look->yAxis.inputValue = 0;
+    float released = look->heightAxis.value;
+    look->heightAxis.input = 0;
     Frames(3);
-    float gliding = look->yAxis.value;
+    float gliding = look->heightAxis.value;
     EXPECT_GT(gliding, released);
     Frames(30);
-    EXPECT_NEAR(look->yAxis.Velocity(), 0, 1e-3f);
-    float halted = look->yAxis.value;
+    EXPECT_NEAR(look->heightAxis.Velocity(), 0, 1e-3f);
+    float halted = look->heightAxis.value;
     Frames(10);
-    EXPECT_NEAR(look->yAxis.value, halted, 1e-4f);
+    EXPECT_NEAR(look->heightAxis.value, halted, 1e-4f);
 
     // Recentering after the wait.
-    look->yAxis.recentering.enabled = true;
-    look->yAxis.recentering.waitTime = 0.5f;
-    look->yAxis.recentering.recenteringTime = 1;
+    look->heightAxis.recentering.enabled = true;
+    look->heightAxis.recentering.delay = 0.5f;
+    look->heightAxis.recentering.duration = 1;
     Frames(45);
-    EXPECT_NEAR(look->yAxis.value, 0.5f, 0.01f);
+    EXPECT_NEAR(look->heightAxis.value, 0.5f, 0.01f);
 
     // A forced pose is taken apart into the orbit it lies on.
-    look->yAxis.recentering.enabled = false;
+    look->heightAxis.recentering.enabled = false;
     glm::vec3 pose = target->Position() + look->OrbitOffset(-120, 0.8f);
-    look->ForceCameraPosition(pose, glm::quat(1, 0, 0, 0));
-    EXPECT_NEAR(look->xAxis.value, -120, 0.01f);
-    EXPECT_NEAR(look->yAxis.value, 0.8f, 0.01f);
+    look->PlaceAt(pose, glm::quat(1, 0, 0, 0));
+    EXPECT_NEAR(look->headingAxis.value, -120, 0.01f);
+    EXPECT_NEAR(look->heightAxis.value, 0.8f, 0.01f);
     Frames(1);
     EXPECT_NEAR(glm::distance(look->GetEntity().Position(), pose), 0, 0.01f);
 }
@@ -575,7 +594,7 @@ TEST_F(RigTest, ATemplateSetsTheRigsFields) {
             {"name": "PathCam", "components": [{"type": "VirtualCamera", "fields": {"priority": 0, "follow": "Cart"}}]},
             {"name": "FreeLook", "components": [{"type": "FreeLookCamera", "fields": {
                 "priority": 0, "follow": "Van", "topRig": {"height": 5, "radius": 2},
-                "xAxis": {"speed": 2, "wrap": true, "inputAxisName": ""}}}]}
+                "headingAxis": {"speed": 2, "wrap": true, "inputName": ""}}}]}
         ]})"));
     Entity* root = runtime.Instantiate(world);
     auto* brain = root->Find("Brain")->GetComponent<CameraBrain>();
@@ -588,9 +607,9 @@ TEST_F(RigTest, ATemplateSetsTheRigsFields) {
     EXPECT_EQ(main->lookAt.Get(), root->Find("Van"));
     EXPECT_EQ(main->lens.fieldOfView, 35);
     EXPECT_EQ(freeLook->topRig.height, 5);
-    EXPECT_EQ(freeLook->xAxis.speed, 2);
-    EXPECT_TRUE(freeLook->xAxis.inputAxisName.empty());
-    EXPECT_EQ(freeLook->yAxis.inputAxisName, "Mouse Y");  // untouched fields keep the camera's defaults
+    EXPECT_EQ(freeLook->headingAxis.speed, 2);
+    EXPECT_TRUE(freeLook->headingAxis.inputName.empty());
+    EXPECT_EQ(freeLook->heightAxis.inputName, "Mouse Y");  // untouched fields keep the camera's defaults
     Frames(1);
     EXPECT_EQ(brain->LiveCamera(), main);
     EXPECT_EQ(brain->GetEntity().Position(), glm::vec3(0, 3, -5));

@@ -12,8 +12,8 @@ namespace engine {
 TILVARO_DEFINE_RECORD(AxisRecentering)
 void AxisRecentering::Describe(TypeBuilder<AxisRecentering>& t) {
     t.Field("enabled", &AxisRecentering::enabled)
-        .Field("waitTime", &AxisRecentering::waitTime)
-        .Field("recenteringTime", &AxisRecentering::recenteringTime)
+        .Field("delay", &AxisRecentering::delay)
+        .Field("duration", &AxisRecentering::duration)
         .Field("center", &AxisRecentering::center);
 }
 
@@ -24,10 +24,10 @@ void CameraAxis::Describe(TypeBuilder<CameraAxis>& t) {
         .Field("maxValue", &CameraAxis::maxValue)
         .Field("wrap", &CameraAxis::wrap)
         .Field("speed", &CameraAxis::speed)
-        .Field("accelTime", &CameraAxis::accelTime)
-        .Field("decelTime", &CameraAxis::decelTime)
+        .Field("catchUpTime", &CameraAxis::catchUpTime)
+        .Field("glideTime", &CameraAxis::glideTime)
         .Field("invert", &CameraAxis::invert)
-        .Field("inputAxisName", &CameraAxis::inputAxisName)
+        .Field("inputName", &CameraAxis::inputName)
         .Field("recentering", &CameraAxis::recentering);
 }
 
@@ -50,20 +50,20 @@ void CameraAxis::Limit() {
 }
 
 void CameraAxis::Update(float deltaTime) {
-    if (!inputAxisName.empty()) inputValue = InputAxes::Value(inputAxisName);
+    if (!inputName.empty()) input = InputAxes::Value(inputName);
     if (deltaTime <= 0) return;
-    float input = invert ? -inputValue : inputValue;
-    // The input is this frame's movement, so its pace is input x speed per frame.
-    float pace = input * speed / deltaTime;
-    bool catchingUp = input != 0 && std::abs(pace) >= std::abs(velocity_);
-    velocity_ += (pace - velocity_) * VirtualCamera::DampFactor(catchingUp ? accelTime : decelTime, deltaTime);
+    float movement = invert ? -input : input;
+    // The input is this frame's movement, so its pace is movement x speed per frame.
+    float pace = movement * speed / deltaTime;
+    bool catchingUp = movement != 0 && std::abs(pace) >= std::abs(velocity_);
+    velocity_ += (pace - velocity_) * VirtualCamera::DampFactor(catchingUp ? catchUpTime : glideTime, deltaTime);
     value += velocity_ * deltaTime;
-    idle_ = input != 0 ? 0 : idle_ + deltaTime;
-    if (recentering.enabled && idle_ >= recentering.waitTime) {
+    idle_ = movement != 0 ? 0 : idle_ + deltaTime;
+    if (recentering.enabled && idle_ >= recentering.delay) {
         float gap = recentering.center - value;
         float range = maxValue - minValue;
         if (wrap && range > 0) gap = std::remainder(gap, range);  // the shorter way round
-        value += gap * VirtualCamera::DampFactor(recentering.recenteringTime, deltaTime);
+        value += gap * VirtualCamera::DampFactor(recentering.duration, deltaTime);
     }
     Limit();
 }

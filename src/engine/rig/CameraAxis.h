@@ -1,8 +1,8 @@
 #pragma once
 // One input-driven value of a free-look camera (its heading, or its height between the rigs), with limits, inertia
 // and recentering. Each frame it reads its named input axis (InputAxes) unless the name is empty, in which case
-// code sets `inputValue`; the input is a movement for this frame (a pointer drag), and the value moves by
-// input x `speed`. After the input stops, the value glides to a halt over `decelTime`; with recentering it then
+// code sets `input`; the input is a movement for this frame (a pointer drag), and the value moves by
+// input x `speed`. After the input stops, the value glides to a halt over `glideTime`; with recentering it then
 // returns to its centre. A wrapping value (a heading in degrees) runs round its range; any other is clamped, and
 // hitting a limit stops it. Held by value inside its camera.
 #include "engine/core/Type.h"
@@ -15,8 +15,8 @@ struct AxisRecentering {
     TILVARO_RECORD(AxisRecentering)
 public:
     bool enabled = false;
-    float waitTime = 1;         // seconds without input before it starts
-    float recenteringTime = 2;  // seconds to come (nearly) back
+    float delay = 1;     // seconds without input before it starts
+    float duration = 2;  // seconds to come (nearly) back
     float center = 0;
 };
 
@@ -28,11 +28,11 @@ public:
     float maxValue = 180;
     bool wrap = false;
     float speed = 1;         // value units per unit of input
-    float accelTime = 0;     // seconds to catch up with the input's pace; 0 follows it exactly
-    float decelTime = 0.2f;  // seconds to glide to a halt after the input stops
+    float catchUpTime = 0;   // seconds to catch up with the input's pace; 0 follows it exactly
+    float glideTime = 0.2f;  // seconds to glide to a halt after the input stops
     bool invert = false;
-    std::string inputAxisName;
-    float inputValue = 0;
+    std::string inputName;
+    float input = 0;
     AxisRecentering recentering;
 
     // Reads the input and advances the value by one frame.

@@ -52,7 +52,7 @@ TILVARO_DEFINE_TYPE(CameraBrain)
 void CameraBrain::Describe(TypeBuilder<CameraBrain>& t) {
     t.Field("defaultBlend", &CameraBrain::defaultBlend)
         .Field("customBlends", &CameraBrain::customBlends)
-        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+        .Field("unscaledTime", &CameraBrain::unscaledTime);
 }
 
 float CameraBrain::BlendProgress() const {
@@ -93,10 +93,16 @@ CameraPose CameraBrain::ShownPose() const {
     const Entity& e = GetEntity();
     CameraPose pose{e.Position(), e.Rotation(), {}};
     if (const auto* camera = GetComponent<Camera>()) pose.lens = CameraLens::Of(*camera);
+    // Unless something else has moved the camera since, it still looks where the brain last aimed it.
+    if (shown_.aimed && shown_.position == pose.position && shown_.rotation == pose.rotation) {
+        pose.aimed = true;
+        pose.lookPoint = shown_.lookPoint;
+    }
     return pose;
 }
 
 void CameraBrain::Show(const CameraPose& pose) {
+    shown_ = pose;
     Entity& e = GetEntity();
     e.SetPosition(pose.position);
     e.SetRotation(pose.rotation);
@@ -165,7 +171,7 @@ void CameraBrain::OnDisable() {
 void CameraBrain::StepAll() {
     for (CameraBrain* brain : Runtime::Current().FindObjectsOfType<CameraBrain>()) {
         if (!brain->IsActiveAndEnabled()) continue;
-        brain->Step(brain->ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+        brain->Step(brain->unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
     }
 }
 

@@ -48,7 +48,7 @@ class CameraBrain : public Component {
 public:
     CameraBlend defaultBlend;
     std::vector<BlendOverride> customBlends;
-    bool ignoreTimeScale = false;  // blends in real time
+    bool unscaledTime = false;  // blends in real time
 
     // The live camera changed: (previous, new). The previous one is null when there was none or it was destroyed.
     Event<VirtualCamera*, VirtualCamera*> LiveChanged;
@@ -81,6 +81,7 @@ private:
     Ref<VirtualCamera> live_;
     Ref<VirtualCamera> from_;
     CameraPose fromPose_;
+    CameraPose shown_;
     CameraBlend blend_;
     double elapsed_ = 0;
     bool blending_ = false;

@@ -21,23 +21,23 @@ void FreeLookCamera::Describe(TypeBuilder<FreeLookCamera>& t) {
     t.Field("topRig", &FreeLookCamera::topRig)
         .Field("middleRig", &FreeLookCamera::middleRig)
         .Field("bottomRig", &FreeLookCamera::bottomRig)
-        .Field("xAxis", &FreeLookCamera::xAxis)
-        .Field("yAxis", &FreeLookCamera::yAxis);
+        .Field("headingAxis", &FreeLookCamera::headingAxis)
+        .Field("heightAxis", &FreeLookCamera::heightAxis);
 }
 
 FreeLookCamera::FreeLookCamera() {
-    xAxis.minValue = -180;
-    xAxis.maxValue = 180;
-    xAxis.wrap = true;
-    xAxis.speed = 1.5f;  // degrees per unit: a drag across the view's width turns it about 160 degrees
-    xAxis.inputAxisName = "Mouse X";
-    yAxis.value = 0.5f;
-    yAxis.minValue = 0;
-    yAxis.maxValue = 1;
-    yAxis.speed = 0.01f;
-    yAxis.invert = true;  // dragging up lowers the camera, as if the finger tilted the scene
-    yAxis.inputAxisName = "Mouse Y";
-    yAxis.recentering.center = 0.5f;
+    headingAxis.minValue = -180;
+    headingAxis.maxValue = 180;
+    headingAxis.wrap = true;
+    headingAxis.speed = 1.5f;  // degrees per unit: a drag across the view's width turns it about 160 degrees
+    headingAxis.inputName = "Mouse X";
+    heightAxis.value = 0.5f;
+    heightAxis.minValue = 0;
+    heightAxis.maxValue = 1;
+    heightAxis.speed = 0.01f;
+    heightAxis.invert = true;  // dragging up lowers the camera, as if the finger tilted the scene
+    heightAxis.inputName = "Mouse Y";
+    heightAxis.recentering.center = 0.5f;
 }
 
 glm::vec2 FreeLookCamera::RigPoint(float height) const {
@@ -64,16 +64,16 @@ glm::vec3 FreeLookCamera::OrbitOffset(float heading, float height) const {
     return {-ring.x * std::sin(a), ring.y, -ring.x * std::cos(a)};
 }
 
-void FreeLookCamera::ForceCameraPosition(const glm::vec3& position, const glm::quat& rotation) {
-    VirtualCamera::ForceCameraPosition(position, rotation);
-    xAxis.Stop();
-    yAxis.Stop();
+void FreeLookCamera::PlaceAt(const glm::vec3& position, const glm::quat& rotation) {
+    VirtualCamera::PlaceAt(position, rotation);
+    headingAxis.Stop();
+    heightAxis.Stop();
     Entity* target = follow.Get();
     if (!target) return;
     glm::vec3 offset = position - target->Position();
     glm::vec2 wanted(std::sqrt(offset.x * offset.x + offset.z * offset.z), offset.y);
-    if (wanted.x > 1e-5f) xAxis.value = glm::degrees(std::atan2(-offset.x, -offset.z));
-    xAxis.Limit();
+    if (wanted.x > 1e-5f) headingAxis.value = glm::degrees(std::atan2(-offset.x, -offset.z));
+    headingAxis.Limit();
     // The height value whose ring point is nearest: a scan, then a finer one around the best.
     auto cost = [&](float h) {
         glm::vec2 d = RigPoint(h) - wanted;
@@ -91,14 +91,16 @@ void FreeLookCamera::ForceCameraPosition(const glm::vec3& position, const glm::q
             }
         }
     }
-    yAxis.value = best;
-    yAxis.Limit();
+    heightAxis.value = best;
+    heightAxis.Limit();
     Snap();
 }
 
+Entity* FreeLookCamera::AimTarget() const { return lookAt.Get() ? lookAt.Get() : follow.Get(); }
+
 void FreeLookCamera::UpdatePose(float deltaTime) {
-    xAxis.Update(deltaTime);
-    yAxis.Update(deltaTime);
+    headingAxis.Update(deltaTime);
+    heightAxis.Update(deltaTime);
     bool snap = TakeSnap();
     Entity* target = follow.Get();
     if (!target) {
@@ -106,7 +108,7 @@ void FreeLookCamera::UpdatePose(float deltaTime) {
         return;
     }
     Entity& e = GetEntity();
-    glm::vec3 goal = target->Position() + OrbitOffset(xAxis.value, yAxis.value);
+    glm::vec3 goal = target->Position() + OrbitOffset(headingAxis.value, heightAxis.value);
     e.SetPosition(snap ? goal : glm::mix(e.Position(), goal, DampFactor(followDamping, deltaTime)));
     Aim(deltaTime, snap, target);
 }

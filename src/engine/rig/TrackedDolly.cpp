@@ -13,14 +13,14 @@ void TrackedDolly::Describe(TypeBuilder<TrackedDolly>& t) {
         .Field("pathPosition", &TrackedDolly::pathPosition)
         .Field("positionUnits", &TrackedDolly::positionUnits)
         .Field("pathOffset", &TrackedDolly::pathOffset)
-        .Field("autoDolly", &TrackedDolly::autoDolly)
+        .Field("trackSubject", &TrackedDolly::trackSubject)
         .Field("orientToPath", &TrackedDolly::orientToPath);
 }
 
 glm::vec3 TrackedDolly::Goal(const VirtualCamera& camera) {
     SmoothPath* rail = path.Get();
     if (!rail) return GetEntity().Position();
-    if (autoDolly) {
+    if (trackSubject) {
         if (Entity* subject = camera.follow.Get())
             pathPosition = rail->FindClosestPosition(subject->Position(), positionUnits);
     }

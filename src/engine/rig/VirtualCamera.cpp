@@ -62,8 +62,17 @@ CameraPose CameraPose::Lerp(const CameraPose& a, const CameraPose& b, float t) {
     if (t >= 1) return b;
     CameraPose pose;
     pose.position = a.position + (b.position - a.position) * t;
-    pose.rotation = glm::slerp(a.rotation, glm::dot(a.rotation, b.rotation) < 0 ? -b.rotation : b.rotation, t);
     pose.lens = CameraLens::Lerp(a.lens, b.lens, t);
+    if (a.aimed && b.aimed) {
+        pose.aimed = true;
+        pose.lookPoint = a.lookPoint + (b.lookPoint - a.lookPoint) * t;
+        glm::vec3 direction = pose.lookPoint - pose.position;
+        if (glm::dot(direction, direction) > 1e-10f) {
+            pose.rotation = VirtualCamera::LookRotation(direction);
+            return pose;
+        }
+    }
+    pose.rotation = glm::slerp(a.rotation, glm::dot(a.rotation, b.rotation) < 0 ? -b.rotation : b.rotation, t);
     return pose;
 }
 
@@ -103,12 +112,19 @@ bool VirtualCamera::IsLive() const {
 void VirtualCamera::SetFollow(Entity* target) { follow = target; }
 void VirtualCamera::SetLookAt(Entity* target) { lookAt = target; }
 
+Entity* VirtualCamera::AimTarget() const { return lookAt.Get(); }
+
 CameraPose VirtualCamera::Pose() const {
     const Entity& e = GetEntity();
-    return CameraPose{e.Position(), e.Rotation(), lens};
+    CameraPose pose{e.Position(), e.Rotation(), lens};
+    if (const Entity* target = AimTarget()) {
+        pose.aimed = true;
+        pose.lookPoint = target->Position() + lookAtOffset;
+    }
+    return pose;
 }
 
-void VirtualCamera::ForceCameraPosition(const glm::vec3& position, const glm::quat& rotation) {
+void VirtualCamera::PlaceAt(const glm::vec3& position, const glm::quat& rotation) {
     GetEntity().SetPosition(position);
     GetEntity().SetRotation(rotation);
 }

@@ -40,8 +40,11 @@ struct CameraPose {
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
     CameraLens lens;
+    bool aimed = false;  // the camera looks at `lookPoint`
+    glm::vec3 lookPoint{0};
 
-    // Position and lens straight, rotation along the shorter arc.
+    // Position and lens straight. When both poses look at a point, the blend looks at the point between them, so a
+    // subject both cameras frame stays framed on the way; otherwise the rotation turns along the shorter arc.
     static CameraPose Lerp(const CameraPose& a, const CameraPose& b, float t);
 };
 
@@ -77,7 +80,7 @@ public:
     // The next update goes straight to its goals, without damping (after a teleport or a change of target).
     void Snap() { snap_ = true; }
     // Puts the camera at a pose now, without damping. A free-look camera also takes its orbit from the pose.
-    virtual void ForceCameraPosition(const glm::vec3& position, const glm::quat& rotation);
+    virtual void PlaceAt(const glm::vec3& position, const glm::quat& rotation);
 
     // The pose of this frame, made by the last update (its object's pose and the lens).
     CameraPose Pose() const;
@@ -93,6 +96,8 @@ public:
 protected:
     // Moves the camera's object to its goals for this frame.
     virtual void UpdatePose(float deltaTime);
+    // What the camera looks at: its look-at target by default.
+    virtual Entity* AimTarget() const;
     // Turns the object towards the look-at target (else `defaultTarget`), else to the follow target's rotation
     // when `followRotation`, else to `fallback` when given; damped unless `snap`.
     void Aim(float deltaTime, bool snap, Entity* defaultTarget = nullptr, const glm::quat* fallback = nullptr);
