@@ -18,6 +18,7 @@
 #include "game/ui/screens/StatusScreens.h"
 
 void RegisterViewEnums();
+void RegisterPlayerTypes();
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
@@ -41,4 +42,5 @@ void RegisterGameTypes() {
         TypeRegistry::Add(*type);
     }
     RegisterViewEnums();
+    RegisterPlayerTypes();
 }

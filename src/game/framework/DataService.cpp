@@ -84,3 +84,8 @@ void DataService::SaveVansData() {
 }
 
 void DataService::OnDestroy() { SaveVansData(); }
+
+void DataService::Inject(Injection& in) {
+    in(platform);
+    in(firestoreService);
+}

@@ -3,6 +3,7 @@
 // configuration, restores the van save text from the preferences, reads the remote settings document once and then
 // listens to it; at the end of the run it writes the van save text back.
 #include "game/framework/BaseMonoService.h"
+#include "game/framework/DiContainer.h"
 #include "game/framework/IDataService.h"
 
 #include <string>
@@ -18,10 +19,7 @@ class DataService : public BaseMonoService, public IDataService {
 public:
     static inline const std::string PLAYER_PREFS_SAVE_NAME = "VansSave";
 
-    void Inject(Injection& in) {
-        in(platform);
-        in(firestoreService);
-    }
+    void Inject(Injection& in);
 
     ::StaticData* StaticData() override { return staticData; }
     ::DynamicData* DynamicData() override { return &dynamicData; }

@@ -43,3 +43,8 @@ IUIMediator* UIService::GetWindow(const void* key, const Factory& make) {
 }
 
 void UIService::OnGoesOffline() { ShowPopup<LostConnectionMediator>(); }
+
+void UIService::Inject(Injection& in) {
+    in(diBuilder);
+    in(internetController);
+}

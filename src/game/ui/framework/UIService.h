@@ -15,10 +15,7 @@ class UIService : public BaseMonoService, public IUIService {
     TILVARO_TYPE(UIService, BaseMonoService)
 
 public:
-    void Inject(Injection& in) {
-        in(diBuilder);
-        in(internetController);
-    }
+    void Inject(Injection& in);
 
     engine::Entity* WindowsParent() const override { return windowsParent.Get(); }
     engine::Entity* PopupsParent() const override { return popupsParent.Get(); }

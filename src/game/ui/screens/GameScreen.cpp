@@ -53,3 +53,8 @@ void GameScreenMediator::Refresh() {
     UserData* user = userService ? userService->CurrentUser() : nullptr;
     if (user && viewInstance) viewInstance->ShowRecord(*user);
 }
+
+void GameScreenMediator::Inject(Injection& in) {
+    UIMediatorBase::Inject(in);
+    in(userService);
+}

@@ -37,10 +37,7 @@ private:
 
 class GameScreenMediator : public UIMediatorBase<GameScreenView> {
 public:
-    void Inject(Injection& in) {
-        UIMediatorBase::Inject(in);
-        in(userService);
-    }
+    void Inject(Injection& in);
 
 protected:
     engine::AssetReference GetAssetReference(ViewsConfig& config) override { return WindowRef(config, WindowType::Game); }

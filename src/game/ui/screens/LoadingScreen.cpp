@@ -73,3 +73,11 @@ engine::Task<> LoadingScreenMediator::OnComplete() {
     co_await uiService->ShowPopup<GameScreenMediator>();
     uiService->TryClosePopup<LoadingScreenMediator>();
 }
+
+void LoadingScreenMediator::Inject(Injection& in) {
+    UIMediatorBase::Inject(in);
+    in(firestoreService);
+    in(analyticsService);
+    in(serverTime);
+    in(userService);
+}

@@ -33,13 +33,7 @@ public:
     // How long the window waits for the record before it says the connection seems lost.
     static constexpr float kOfflineNoticeSeconds = 10;
 
-    void Inject(Injection& in) {
-        UIMediatorBase::Inject(in);
-        in(firestoreService);
-        in(analyticsService);
-        in(serverTime);
-        in(userService);
-    }
+    void Inject(Injection& in);
     void OnProgressUpdate(float value);
 
 protected:
