@@ -93,15 +93,9 @@ TILVARO_DEFINE_TYPE(StateBehaviour)
 void StateBehaviour::Describe(TypeBuilder<StateBehaviour>&) {}
 
 namespace {
-std::vector<Animator*>& Playing() {
-    static std::vector<Animator*> playing;
-    static bool registered = [] {
-        StaticRegistry::Add([] { playing.clear(); });
-        return true;
-    }();
-    (void)registered;
-    return playing;
-}
+// The enabled ones, in the order they were enabled; emptied with the runtime.
+Static<std::vector<Animator*>> playing;
+std::vector<Animator*>& Playing() { return playing.Get(); }
 }  // namespace
 
 TILVARO_DEFINE_TYPE(Animator)

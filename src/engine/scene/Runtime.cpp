@@ -206,13 +206,15 @@ void Runtime::DestroyImmediate(Component* component) {
 
 void Runtime::DestroyNow(Entity* root) {
     if (root->destroyed_) return;
-    if (root->activeInHierarchy_) Deactivate(root);
     std::vector<Entity*> going;
     CollectSubtree(root, going, [](const Entity* e) { return !e->destroyed_; });
+    // Going from here on, so OnDisable can tell a destruction from a deactivation, as after a deferred Destroy.
     for (Entity* e : going) {
-        e->destroyed_ = true;
         e->destroying_ = true;
+        for (auto& c : e->components_) c->destroying_ = true;
     }
+    if (root->activeInHierarchy_) Deactivate(root);
+    for (Entity* e : going) e->destroyed_ = true;
     // Everything still reads as present inside OnDestroy.
     for (Entity* e : going) {
         for (size_t i = 0; i < e->components_.size(); ++i) {

@@ -1,14 +1,13 @@
 #include "game/boot/GameStart.h"
 
-#include "engine/EngineTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "game/boot/BootContext.h"
 
-void RegisterGameTypes() { engine::RegisterEngineTypes(); }
-
-bool StartGame(engine::Runtime& runtime) {
+bool StartGame(engine::Runtime& runtime, platform::Platform& platform) {
+    BootContext::PlatformInUse = &platform;
     auto* scene = engine::Resources::Load<engine::Template>("scenes/Main");
     if (!scene) return false;
     if (!runtime.Instantiate(*scene, nullptr, true)) {

@@ -1,0 +1,46 @@
+#include "game/GameTypes.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Type.h"
+#include "game/framework/ApplicationService.h"
+#include "game/framework/BaseMonoService.h"
+#include "game/framework/NotificationManager.h"
+#include "game/puzzle/level/ServerTime.h"
+#include "game/puzzle/level/SoundBase.h"
+#include "game/boot/BootContext.h"
+#include "game/framework/DataService.h"
+#include "game/ui/framework/BaseView.h"
+#include "game/ui/framework/CounterWidgets.h"
+#include "game/ui/framework/UIService.h"
+#include "game/ui/framework/ViewsConfig.h"
+#include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/LoadingScreen.h"
+#include "game/ui/screens/StatusScreens.h"
+
+void RegisterViewEnums();
+void RegisterPlayerTypes();
+
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+    using engine::TypeRegistry;
+    TypeRegistry::Add(BaseMonoService::StaticType());
+    TypeRegistry::Add(ApplicationService::StaticType());
+    TypeRegistry::Add(NotificationChannelData::StaticType());
+    TypeRegistry::Add(NotificationData::StaticType());
+    TypeRegistry::Add(NotificationManager::StaticType());
+    TypeRegistry::Add(ServerTime::StaticType());
+    TypeRegistry::Add(RealTime::StaticType());
+    TypeRegistry::Add(SoundType::StaticType());
+    TypeRegistry::Add(SoundBase::StaticType());
+    // The UI framework, the start-up screens and the boot context.
+    for (const engine::TypeInfo* type :
+         {&ConfigBase::StaticType(), &ViewsConfig::StaticType(), &StaticData::StaticType(), &DataService::StaticType(),
+          &ClickableObject::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
+          &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
+          &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
+          &GameScreenView::StaticType(), &BootContext::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    RegisterViewEnums();
+    RegisterPlayerTypes();
+}
