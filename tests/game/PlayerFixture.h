@@ -91,11 +91,13 @@ protected:
         firestore->LoginSuccess().Add(this, [this] { ++logins; });
         firestore->ProfileUpdated().Add(this, [this](const platform::DocumentSnapshot&) { ++deliveries; });
     }
+    // In the game's order: the scene first (its components still reach the services and the platform while they
+    // end), then the services, then the platform.
     void Stop() {
+        runtime.reset();
         container.reset();
         if (platform) platform->Close();
         platform.reset();
-        runtime.reset();
     }
     // A later run of the game on the same folder.
     void Relaunch() {
