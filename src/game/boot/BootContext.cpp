@@ -1,5 +1,6 @@
 #include "game/boot/BootContext.h"
 
+#include "engine/app/Application.h"
 #include "engine/assets/AssetCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
@@ -69,7 +70,18 @@ void BootContext::SetupContainers() {
     c.BindTemplate<GameManager>(gameManager, scene);                                    // 20
 }
 
+void BootContext::Update() {
+    platform::Platform* p = PlatformInUse.Get();
+    if (!p) return;
+    std::string message = p->SaveMessage();
+    if (message.empty() || message == toldSaveMessage_) return;
+    toldSaveMessage_ = message;
+    engine::Application::ShowMessage("Tilvaro", message);
+}
+
 void BootContext::Init() {
+    // What the saves said at opening was told by the app before the game began.
+    if (platform::Platform* p = PlatformInUse.Get()) toldSaveMessage_ = p->SaveMessage();
     auto* analytics = container->Resolve<IFirebaseAnalyticsService>();
     auto* application = container->Resolve<IApplicationService>();
     if (analytics) {

@@ -8,6 +8,7 @@
 #include "game/framework/DiContainer.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Template;
@@ -25,6 +26,8 @@ public:
 
     void Awake() override { SetupContainers(); }
     void Start() override { Init(); }
+    // Tells the player once when saving starts to fail (a full disk, a folder gone read-only).
+    void Update() override;
 
     virtual void SetupContainers();
     virtual void Init();
@@ -40,4 +43,5 @@ private:
     engine::Template* serverTime = nullptr;
     engine::Template* soundBase = nullptr;
     std::unique_ptr<DiContainer> container;
+    std::string toldSaveMessage_;
 };
