@@ -9,8 +9,12 @@
 #include "game/puzzle/level/SoundBase.h"
 #include "game/boot/BootContext.h"
 #include "game/framework/DataService.h"
+#include "game/ui/framework/AnimationBehaviours.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/CounterWidgets.h"
+#include "game/ui/framework/MotionWidgets.h"
+#include "game/ui/framework/PressWidgets.h"
+#include "game/ui/framework/ToggleController.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
 #include "game/ui/screens/GameScreen.h"
@@ -39,6 +43,15 @@ void RegisterGameTypes() {
           &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
           &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
           &GameScreenView::StaticType(), &BootContext::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    // The shared widgets.
+    for (const engine::TypeInfo* type :
+         {&HeartContainerView::StaticType(), &LevelRewardItem::StaticType(), &ToggleController::StaticType(),
+          &UISoundPlay::StaticType(), &UIRaycastTarget::StaticType(), &InfoPanel::StaticType(),
+          &RotateItem::StaticType(), &RotateVerticalLayoutGroup::StaticType(), &SheenEffect::StaticType(),
+          &AnimationOffset::StaticType(), &ControlLayerEnable::StaticType(), &ControlLayerBehaviour::StaticType(),
+          &AutomaticBlinkerBehaviour::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     RegisterViewEnums();
