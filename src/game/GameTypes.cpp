@@ -18,6 +18,7 @@
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 
@@ -42,7 +43,7 @@ void RegisterGameTypes() {
           &ClickableObject::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
           &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
           &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
-          &GameScreenView::StaticType(), &BootContext::StaticType()}) {
+          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The shared widgets.
