@@ -19,7 +19,9 @@ class InformationScreenView : public BaseView {
 
 class InformationScreenMediator : public UIMediatorBase<InformationScreenView> {
 protected:
-    engine::AssetReference GetAssetReference(ViewsConfig& config) override { return WindowRef(config, WindowType::Info); }
+    engine::AssetReference GetAssetReference(ViewsConfig& config) override {
+        return WindowRef(config, WindowType::Info);
+    }
     void HandleLoadedAsset(engine::Template* pref) override;
     // A show without an InfoPopupArgs keeps the previous one.
     void HandleArgs(std::any args) override;
