@@ -9,11 +9,16 @@
 #include "game/puzzle/level/SoundBase.h"
 #include "game/boot/BootContext.h"
 #include "game/framework/DataService.h"
+#include "game/ui/framework/AnimationBehaviours.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/CounterWidgets.h"
+#include "game/ui/framework/MotionWidgets.h"
+#include "game/ui/framework/PressWidgets.h"
+#include "game/ui/framework/ToggleController.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 
@@ -38,7 +43,16 @@ void RegisterGameTypes() {
           &ClickableObject::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
           &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
           &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
-          &GameScreenView::StaticType(), &BootContext::StaticType()}) {
+          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    // The shared widgets.
+    for (const engine::TypeInfo* type :
+         {&HeartContainerView::StaticType(), &LevelRewardItem::StaticType(), &ToggleController::StaticType(),
+          &UISoundPlay::StaticType(), &UIRaycastTarget::StaticType(), &InfoPanel::StaticType(),
+          &RotateItem::StaticType(), &RotateVerticalLayoutGroup::StaticType(), &SheenEffect::StaticType(),
+          &AnimationOffset::StaticType(), &ControlLayerEnable::StaticType(), &ControlLayerBehaviour::StaticType(),
+          &AutomaticBlinkerBehaviour::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     RegisterViewEnums();

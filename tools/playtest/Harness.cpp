@@ -18,6 +18,7 @@
 #include "platform/device/Device.h"
 #include "platform/documents/DocumentStore.h"
 #include "platform/preferences/Preferences.h"
+#include "playtest/GameProbe.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -53,6 +54,16 @@ double Number(const std::vector<std::string>& words, size_t index) {
     double value = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) throw CommandError{"not a number: " + text};
     return value;
+}
+
+// How long `until` runs frames before it gives up, in game time.
+constexpr double kUntilSeconds = 120;
+
+bool Contains(const Json& names, const std::string& name) {
+    for (const auto& n : names) {
+        if (n == name) return true;
+    }
+    return false;
 }
 
 int FramesFor(double seconds) {
@@ -185,7 +196,8 @@ std::string Harness::Execute(const std::string& line) {
         auto jsonArgument = [&](const std::string& name) {
             size_t at = line.find(words[1]) + words[1].size();
             Json value = Json::parse(line.substr(at), nullptr, false);
-            if (value.is_discarded()) throw CommandError{name + " needs JSON after the " + (command == "pref" ? "key" : "path")};
+            if (value.is_discarded())
+                throw CommandError{name + " needs JSON after the " + (command == "pref" ? "key" : "path")};
             return value;
         };
 
@@ -217,6 +229,37 @@ std::string Harness::Execute(const std::string& line) {
             Frames(1);
             engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
             Frames(1);
+        } else if (command == "tap") {
+            if (words.size() < 2) throw CommandError{"tap needs a control's name"};
+            Frames(0);
+            glm::vec2 at;
+            std::string error;
+            if (!GameProbe::TapPoint(*state_->runtime, words[1], at, error)) throw CommandError{error};
+            engine::Input::QueuePointer({0, engine::PointerPhase::Down, at});
+            Frames(1);
+            engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
+            Frames(1);
+        } else if (command == "until") {
+            if (words.size() < 3 || (words[1] != "screen" && words[1] != "button")) {
+                throw CommandError{"until screen NAME or until button NAME"};
+            }
+            Frames(0);
+            auto holds = [&] {
+                engine::Runtime& runtime = *state_->runtime;
+                return Contains(words[1] == "screen" ? GameProbe::Screens(runtime) : GameProbe::Buttons(runtime),
+                                words[2]);
+            };
+            const int limit = FramesFor(kUntilSeconds);
+            int ran = 0;
+            while (!holds()) {
+                if (ran >= limit || state_->runtime->QuitRequested()) {
+                    throw CommandError{"no " + words[1] + " " + words[2] + " after " +
+                                       std::to_string(static_cast<int>(kUntilSeconds)) + " s"};
+                }
+                Frames(1);
+                ++ran;
+            }
+            answer["seconds"] = ran * kFrameSeconds;
         } else if (command == "drag") {
             // A finger's pace: down, ten moves a frame apart, up.
             glm::vec2 from = point(1), to = point(3);
@@ -272,7 +315,8 @@ std::string Harness::Execute(const std::string& line) {
             Frames(0);
             auto* source = engine::Resources::Load<engine::Template>(words[1]);
             if (!source) throw CommandError{"no template " + words[1]};
-            if (!state_->runtime->Instantiate(*source, nullptr, true)) throw CommandError{"could not build " + words[1]};
+            if (!state_->runtime->Instantiate(*source, nullptr, true))
+                throw CommandError{"could not build " + words[1]};
             Frames(1);
         } else if (command == "active") {
             // Switches an object on or off by its path from a root: "CompanyScreen off".
@@ -302,6 +346,11 @@ std::string Harness::Execute(const std::string& line) {
             Frames(1);
         } else if (command == "state") {
             Frames(0);
+            engine::Runtime& runtime = *state_->runtime;
+            answer["screens"] = GameProbe::Screens(runtime);
+            answer["buttons"] = GameProbe::Buttons(runtime);
+            answer["texts"] = GameProbe::Texts(runtime);
+            answer["record"] = GameProbe::Record();
             answer["errors"] = engine::Log::Errors();
             answer["sounds"] = engine::AudioDevice::TakeStarted();
         } else {

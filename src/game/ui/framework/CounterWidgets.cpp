@@ -61,3 +61,41 @@ void CrystalsContainerView::OnDestroy() {
 void CrystalsContainerView::SetCrystalsData(int crystals) {
     if (crystalText) crystalText->SetText(std::to_string(crystals));
 }
+
+TILVARO_DEFINE_TYPE(HeartContainerView)
+void HeartContainerView::Describe(engine::TypeBuilder<HeartContainerView>& t) {
+    t.Field("heartCount", &HeartContainerView::heartCount)
+        .Field("heartTimeText", &HeartContainerView::heartTimeText)
+        .Field("infinityLivesImage", &HeartContainerView::infinityLivesImage)
+        .Field("plusImage", &HeartContainerView::plusImage)
+        .Field("m_shouldStatic", &HeartContainerView::m_shouldStatic);
+}
+
+void HeartContainerView::Start() {
+    if (m_shouldStatic) Instance = this;
+}
+
+void HeartContainerView::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+}
+
+void HeartContainerView::SetHeartSettings(int count, const std::string& time, bool isLivesInfinity) {
+    const int cap = MaxHealthCount();
+    if (plusImage) plusImage->GetEntity().SetActive(count < cap);
+    if (infinityLivesImage) infinityLivesImage->GetEntity().SetActive(isLivesInfinity);
+    if (heartCount) {
+        heartCount->GetEntity().SetActive(!isLivesInfinity);
+        heartCount->SetText(std::to_string(count));
+    }
+    if (heartTimeText) heartTimeText->SetText(count == cap ? "Full" : time);
+}
+
+TILVARO_DEFINE_TYPE(LevelRewardItem)
+void LevelRewardItem::Describe(engine::TypeBuilder<LevelRewardItem>& t) {
+    t.Field("countText", &LevelRewardItem::countText);
+    t.Operation("SetCount", &LevelRewardItem::SetCount);
+}
+
+void LevelRewardItem::SetCount(int value) {
+    if (countText) countText->SetText(std::to_string(value));
+}

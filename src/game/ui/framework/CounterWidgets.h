@@ -1,6 +1,6 @@
 #pragma once
-// The coin and crystal counters that the lobby, the shop and several popups carry. A counter marked
-// `m_shouldStatic` registers itself as its class's Instance (the last one wins, and it is never cleared), so that
+// The coin, crystal and lives counters that the lobby, the shop and several popups carry, and the count of a reward
+// row. A counter marked `m_shouldStatic` registers itself as its class's Instance (the last one wins), so that
 // rewards can fly to the counter on screen.
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
@@ -45,4 +45,38 @@ private:
     engine::Ref<engine::Text> crystalText;
     engine::Ref<engine::Button> button;
     bool m_shouldStatic = false;
+};
+
+// The lives counter: the count or the infinity mark, the plus while lives can be added, and the refill time or
+// "Full". Its owners call SetHeartSettings every frame unless lives are infinite.
+class HeartContainerView : public engine::Component {
+    TILVARO_TYPE(HeartContainerView, engine::Component)
+
+public:
+    // The life cap. The game settings' cap of life is its source once they exist; this is its one place until then.
+    static constexpr int kCapOfLife = 5;
+    static inline engine::Static<HeartContainerView*> Instance;
+
+    static int MaxHealthCount() { return kCapOfLife; }
+    void SetHeartSettings(int heartCount, const std::string& time, bool isLivesInfinity);
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Ref<engine::Text> heartCount;
+    engine::Ref<engine::Text> heartTimeText;
+    engine::Ref<engine::Image> infinityLivesImage;
+    engine::Ref<engine::Image> plusImage;
+    bool m_shouldStatic = false;
+};
+
+// One reward of the level-complete and design-complete popups' reward rows: its count.
+class LevelRewardItem : public engine::Component {
+    TILVARO_TYPE(LevelRewardItem, engine::Component)
+
+public:
+    void SetCount(int value);
+
+private:
+    engine::Ref<engine::Text> countText;
 };

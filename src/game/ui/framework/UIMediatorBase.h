@@ -21,6 +21,7 @@
 #include "game/ui/framework/IUIMediator.h"
 #include "game/ui/framework/IUIService.h"
 #include "game/ui/framework/MediatorStatusType.h"
+#include "game/ui/framework/ScreenNames.h"
 #include "game/ui/framework/ViewsConfig.h"
 
 #include <any>
@@ -86,7 +87,11 @@ public:
 protected:
     // The post-construct hook: the view's reference from the views configuration, and presses accepted.
     virtual void Init() {
-        if (dataService && dataService->StaticData()) viewAssetReference = GetAssetReference(*dataService->StaticData()->ViewsConfig());
+        if (dataService && dataService->StaticData()) {
+            ViewsConfig& config = *dataService->StaticData()->ViewsConfig();
+            viewAssetReference = GetAssetReference(config);
+            ScreenNames::Note(TView::StaticType(), config, viewAssetReference);
+        }
         canPress_ = true;
     }
     virtual engine::AssetReference GetAssetReference(ViewsConfig& viewsConfig) = 0;
