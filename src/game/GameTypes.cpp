@@ -9,6 +9,7 @@
 #include "game/puzzle/level/SoundBase.h"
 #include "game/boot/BootContext.h"
 #include "game/framework/DataService.h"
+#include "game/framework/Installers.h"
 #include "game/ui/framework/AnimationBehaviours.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/CounterWidgets.h"
@@ -43,7 +44,8 @@ void RegisterGameTypes() {
           &ClickableObject::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
           &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
           &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
-          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType()}) {
+          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType(), &ComponentInstaller::StaticType(),
+          &ConfigAssetInstaller::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The shared widgets.
