@@ -12,6 +12,7 @@
 #include "game/framework/Installers.h"
 #include "game/ui/framework/AnimationBehaviours.h"
 #include "game/ui/framework/BaseView.h"
+#include "game/ui/framework/BlurEffect.h"
 #include "game/ui/framework/CounterWidgets.h"
 #include "game/ui/framework/MotionWidgets.h"
 #include "game/ui/framework/PressWidgets.h"
@@ -41,7 +42,7 @@ void RegisterGameTypes() {
     // The UI framework, the start-up screens and the boot context.
     for (const engine::TypeInfo* type :
          {&ConfigBase::StaticType(), &ViewsConfig::StaticType(), &StaticData::StaticType(), &DataService::StaticType(),
-          &ClickableObject::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
+          &ClickableObject::StaticType(), &BlurEffect::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
           &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
           &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
           &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType(), &ComponentInstaller::StaticType(),

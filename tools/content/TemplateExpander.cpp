@@ -342,9 +342,9 @@ TemplateNode TemplateExpander::FromPacked(const Json& packed, const std::string&
         node.components.push_back(std::move(component));
     }
     for (const auto& child : packed.value("children", Json::array())) node.children.push_back(FromPacked(child, path));
-    for (const auto& [name, text] : packed.value("params", Json::object()).items()) {
-        node.params[name] = ParseParam(text.get<std::string>());
-    }
+    // Held in a local: items() of a temporary would outlive it in the loop.
+    const Json params = packed.value("params", Json::object());
+    for (const auto& [name, text] : params.items()) node.params[name] = ParseParam(text.get<std::string>());
     return node;
 }
 

@@ -12,7 +12,7 @@ uint32_t ToRgba8(const Color& color) {
 
 bool Material2D::operator==(const Material2D& o) const {
     return shader == o.shader && blend == o.blend && outlineColor == o.outlineColor && outlineWidth == o.outlineWidth &&
-           addColor == o.addColor;
+           addColor == o.addColor && blurSize == o.blurSize && blurClamp == o.blurClamp;
 }
 
 void DrawList2D::Add(const Texture* texture, std::span<const Vertex2D> vertices, std::span<const uint16_t> indices,

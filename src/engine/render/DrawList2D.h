@@ -27,13 +27,17 @@ enum class Blend : uint8_t { Alpha, Additive, Multiply };
 
 // Optional per-draw shading beyond texture times vertex colour.
 struct Material2D {
-    enum class Shader : uint8_t { Sprite, Grayscale, Text } shader = Shader::Sprite;
+    enum class Shader : uint8_t { Sprite, Grayscale, Text, Blur } shader = Shader::Sprite;
     Blend blend = Blend::Alpha;
     // Text: outline colour and width in texels of the glyph atlas (the atlas carries a distance field).
     Color outlineColor = Color::Black();
     float outlineWidth = 0;
     // Sprite: added to the texture colour, weighted by its alpha (flashes).
     Color addColor = Color::Clear();
+    // Blur: how far the blur reaches, in texels, and the part of the texture it may sample (the sprite's own
+    // rectangle of its atlas page: u0, v0, u1, v1), so that neighbours on the page never bleed in.
+    float blurSize = 0;
+    glm::vec4 blurClamp{0, 0, 1, 1};
 
     bool operator==(const Material2D& other) const;
 };

@@ -55,6 +55,31 @@ void main() {
     o_color = vec4(vec3(luma) * v_color.rgb + u_add.rgb * u_add.a, c.a * v_color.a);
 })";
 
+// A box blur of 25 taps, reaching u_blur texels, sampling only inside the sprite's rectangle of its page.
+const char* kBlur = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+uniform vec4 u_add;
+uniform float u_blur;
+uniform vec4 u_clamp;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    vec2 texel = u_blur / vec2(textureSize(u_texture, 0));
+    vec2 lo = min(u_clamp.xy, u_clamp.zw);
+    vec2 hi = max(u_clamp.xy, u_clamp.zw);
+    vec4 sum = vec4(0.0);
+    for (int y = -2; y <= 2; ++y) {
+        for (int x = -2; x <= 2; ++x) {
+            sum += texture(u_texture, clamp(v_uv + vec2(float(x), float(y)) * texel * 0.5, lo, hi));
+        }
+    }
+    vec4 c = sum / 25.0 * v_color;
+    c.rgb += u_add.rgb * u_add.a;
+    o_color = c;
+})";
+
 // The atlas alpha holds a distance field (see kDistanceFieldSpread); the fill is drawn over its outline.
 const char* kText = R"(#version 300 es
 precision mediump float;
@@ -77,7 +102,8 @@ void main() {
 
 struct Program {
     GLuint id = 0;
-    GLint mvp = -1, texture = -1, add = -1, cutoff = -1, multiply = -1, spread = -1, outline = -1, outlineWidth = -1;
+    GLint mvp = -1, texture = -1, add = -1, cutoff = -1, multiply = -1, spread = -1, outline = -1, outlineWidth = -1, blur = -1,
+          clampRect = -1;
     void Load(const char* name, const char* fragment) {
         id = gl::CompileProgram(name, kVertex, fragment);
         if (!id) return;
@@ -89,12 +115,14 @@ struct Program {
         spread = glGetUniformLocation(id, "u_spread");
         outline = glGetUniformLocation(id, "u_outline");
         outlineWidth = glGetUniformLocation(id, "u_outlineWidth");
+        blur = glGetUniformLocation(id, "u_blur");
+        clampRect = glGetUniformLocation(id, "u_clamp");
     }
 };
 
 struct Device2D {
     bool ready = false;
-    Program programs[3];  // by Material2D::Shader
+    Program programs[4];  // by Material2D::Shader
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<Vertex2D> fullQuad;
 };
@@ -105,6 +133,7 @@ void Prepare() {
     device.programs[0].Load("sprite", kSprite);
     device.programs[1].Load("grayscale", kGrayscale);
     device.programs[2].Load("text", kText);
+    device.programs[3].Load("blur", kBlur);
     glGenVertexArrays(1, &device.vao);
     glGenBuffers(1, &device.vbo);
     glGenBuffers(1, &device.ibo);
@@ -148,6 +177,11 @@ struct Pass {
         glUniform4f(p.add, c.material.addColor.r, c.material.addColor.g, c.material.addColor.b, c.material.addColor.a);
         if (p.cutoff >= 0) glUniform1f(p.cutoff, cutoff);
         if (p.multiply >= 0) glUniform1f(p.multiply, c.material.blend == Blend::Multiply ? 1.f : 0.f);
+        if (p.blur >= 0) {
+            glUniform1f(p.blur, c.material.blurSize);
+            const glm::vec4& r = c.material.blurClamp;
+            glUniform4f(p.clampRect, r.x, r.y, r.z, r.w);
+        }
         if (p.spread >= 0) {
             glUniform1f(p.spread, kDistanceFieldSpread);
             const Color& o = c.material.outlineColor;
