@@ -5,6 +5,7 @@
 #include "game/framework/ApplicationService.h"
 #include "game/framework/BaseMonoService.h"
 #include "game/framework/NotificationManager.h"
+#include "game/puzzle/PuzzleTypes.h"
 #include "game/puzzle/level/ServerTime.h"
 #include "game/puzzle/level/SoundBase.h"
 
@@ -20,4 +21,5 @@ void RegisterGameTypes() {
     TypeRegistry::Add(RealTime::StaticType());
     TypeRegistry::Add(SoundType::StaticType());
     TypeRegistry::Add(SoundBase::StaticType());
+    RegisterPuzzleTypes();
 }
