@@ -1,44 +1,18 @@
 // The level file as written by hand: what it reads into, and the content build's checks, each failing with the
 // file and key of the fault.
-#include "game/GameTypes.h"
+#include "ContentFixture.h"
 #include "game/puzzle/level/Level.h"
 
-#include "ContentBuild.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <random>
-
-namespace fs = std::filesystem;
 using engine::Resources;
 using RT = LevelHandle::RewardType;
 
 namespace {
 
-class LevelContent : public ::testing::Test {
+class LevelContent : public ContentFixture {
 protected:
-    void SetUp() override {
-        RegisterGameTypes();
-        root_ = fs::temp_directory_path() / ("level-test-" + std::to_string(std::random_device()()));
-        fs::create_directories(root_ / "content");
-    }
-    void TearDown() override {
-        Resources::UnmountAll();
-        fs::remove_all(root_);
-    }
     void WriteLevel(int number, const std::string& text) {
-        fs::create_directories(root_ / "content" / "Levels");
-        std::ofstream(root_ / "content" / "Levels" / ("Level_" + std::to_string(number) + ".yaml")) << text;
+        Write("Levels/Level_" + std::to_string(number) + ".yaml", text);
     }
-    content::BuildReport Build() {
-        content::BuildOptions options{root_ / "content", root_ / "out", root_ / "cache"};
-        return content::BuildContent(options);
-    }
-    fs::path root_;
 };
 
 TEST(LevelRecord, DefaultsAndStars) {
@@ -74,9 +48,7 @@ board: |
   G  #  _+I2 p+U
   #  #  A7 Xg2~
 )");
-    content::BuildReport report = Build();
-    ASSERT_TRUE(report.ok) << (report.errors.empty() ? "" : report.errors[0]);
-    Resources::Mount((root_ / "out").string());
+    BuildAndMount();
     Level* level = Resources::Load<Level>(Level::PathOf(1));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->moves, 18);
