@@ -2,6 +2,7 @@
 
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/ObjectPooler.h"
+#include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
@@ -44,6 +45,7 @@ void RegisterPuzzleTypes() {
              &PoolerScriptable::StaticType(),
              &PoolBehaviour::StaticType(),
              &ObjectPooler::StaticType(),
+             &Square::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }
