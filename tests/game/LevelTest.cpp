@@ -3,6 +3,11 @@
 #include "ContentFixture.h"
 #include "game/puzzle/level/Level.h"
 
+#include "engine/core/Log.h"
+
+#include <iterator>
+
+namespace fs = std::filesystem;
 using engine::Resources;
 using RT = LevelHandle::RewardType;
 
@@ -88,6 +93,27 @@ board: |
     EXPECT_EQ(level->targets[2].target, "Ice");
     EXPECT_EQ(level->stars.GetEarnedStars(1200), 2);
     EXPECT_EQ(level->GetRewards(), (std::map<RT, int>{{RT::Coins, 40}, {RT::Life, 1}}));
+}
+
+TEST_F(LevelContent, TheGameRefusesALevelBrokenAfterTheBuild) {
+    WriteLevel(1, "type: Level\nmoves: 10\ncolors: 5\nboard: |\n  _ p _\n");
+    BuildAndMount();
+    // The whole-level check runs after the last field at run time too, whatever the order of the keys.
+    fs::path packed = root_ / "out" / "data" / "Levels" / "Level_1.json";
+    std::ifstream in(packed);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string written = "\"colors\": 5";
+    size_t at = text.find(written);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, written.size(), "\"colors\": 3");
+    std::ofstream(packed) << text;
+    engine::Log::ClearErrors();
+    EXPECT_EQ(Resources::Load<Level>(Level::PathOf(1)), nullptr);
+    ASSERT_EQ(engine::Log::Errors().size(), 1u);
+    EXPECT_NE(engine::Log::Errors()[0].find("Levels/Level_1: board: row 1, column 2: colour purple out of range"),
+              std::string::npos)
+        << engine::Log::Errors()[0];
 }
 
 TEST_F(LevelContent, EachBrokenLevelFailsWithFileAndKey) {
