@@ -1,4 +1,4 @@
-// The puzzle's small UI helpers: a scaled element's world rectangle, and taps on pieces counting as over the UI
+// The puzzle's small UI functions: a scaled element's world rectangle, and taps on pieces counting as over the UI
 // while no UI dispatcher works.
 #include "game/puzzle/level/CanvasExtensions.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small UI helpers of the puzzle: the world rectangle of a UI element (the tutorial window measures what it lifts
+// Small UI functions of the puzzle: the world rectangle of a UI element (the tutorial window measures what it lifts
 // above the fader), whether the pointer is over the UI (a tap on a piece is ignored then), and a world point on a
 // canvas.
 #include <glm/vec2.hpp>
