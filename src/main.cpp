@@ -2,17 +2,36 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
 #include "game/boot/GameStart.h"
+#include "platform/Platform.h"
+#include "platform/device/Device.h"
 
 int main() {
     RegisterGameTypes();
-    engine::Application app;
-    engine::Application::Options options;
-    options.window.title = "Tilvaro";
-    options.window.width = 540;
-    options.window.height = 960;
-    if (!app.Open(options)) return 1;
-    engine::Resources::Mount(engine::Application::ContentFolder());
-
-    if (!StartGame(app.GetRuntime())) return 1;
-    return app.Run();
+    platform::Platform platform;
+    // A locked or read-only save folder is left untouched: the player is told and the game does not start.
+    platform::SaveOpenResult saves = platform.Open(engine::Application::UserDataFolder());
+    if (!saves.Usable()) {
+        engine::Application::ShowMessage("Tilvaro", saves.message);
+        return 1;
+    }
+    int status = 1;
+    {
+        engine::Application app;
+        engine::Application::Options options;
+        options.window.title = "Tilvaro";
+        options.window.width = 540;
+        options.window.height = 960;
+        if (!app.Open(options)) return 1;
+        if (!saves.message.empty()) engine::Application::ShowMessage("Tilvaro", saves.message);
+        platform::Device& device = platform.ThisDevice();
+        device.getClipboard = &engine::Application::Clipboard;
+        device.setClipboard = &engine::Application::SetClipboard;
+        device.openUrl = &engine::Application::OpenUrl;
+        platform.Install(app.GetRuntime());
+        engine::Resources::Mount(engine::Application::ContentFolder());
+        if (StartGame(app.GetRuntime(), platform)) status = app.Run();
+    }
+    // After the runtime: what it wrote while ending (the van saves' copy in the preferences) is committed.
+    platform.Close();
+    return status;
 }

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/rig/RigTypes.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterAudioTypes();
     RegisterUiTypes();
+    RegisterRigTypes();
 }
 
 }  // namespace engine

@@ -8,6 +8,24 @@
 #include "game/puzzle/PuzzleTypes.h"
 #include "game/puzzle/level/ServerTime.h"
 #include "game/puzzle/level/SoundBase.h"
+#include "game/boot/BootContext.h"
+#include "game/framework/DataService.h"
+#include "game/framework/Installers.h"
+#include "game/ui/framework/AnimationBehaviours.h"
+#include "game/ui/framework/BaseView.h"
+#include "game/ui/framework/CounterWidgets.h"
+#include "game/ui/framework/MotionWidgets.h"
+#include "game/ui/framework/PressWidgets.h"
+#include "game/ui/framework/ToggleController.h"
+#include "game/ui/framework/UIService.h"
+#include "game/ui/framework/ViewsConfig.h"
+#include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/InformationScreen.h"
+#include "game/ui/screens/LoadingScreen.h"
+#include "game/ui/screens/StatusScreens.h"
+
+void RegisterViewEnums();
+void RegisterPlayerTypes();
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
@@ -21,5 +39,26 @@ void RegisterGameTypes() {
     TypeRegistry::Add(RealTime::StaticType());
     TypeRegistry::Add(SoundType::StaticType());
     TypeRegistry::Add(SoundBase::StaticType());
+    // The UI framework, the start-up screens and the boot context.
+    for (const engine::TypeInfo* type :
+         {&ConfigBase::StaticType(), &ViewsConfig::StaticType(), &StaticData::StaticType(), &DataService::StaticType(),
+          &ClickableObject::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
+          &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
+          &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
+          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType(), &ComponentInstaller::StaticType(),
+          &ConfigAssetInstaller::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    // The shared widgets.
+    for (const engine::TypeInfo* type :
+         {&HeartContainerView::StaticType(), &LevelRewardItem::StaticType(), &ToggleController::StaticType(),
+          &UISoundPlay::StaticType(), &UIRaycastTarget::StaticType(), &InfoPanel::StaticType(),
+          &RotateItem::StaticType(), &RotateVerticalLayoutGroup::StaticType(), &SheenEffect::StaticType(),
+          &AnimationOffset::StaticType(), &ControlLayerEnable::StaticType(), &ControlLayerBehaviour::StaticType(),
+          &AutomaticBlinkerBehaviour::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    RegisterViewEnums();
+    RegisterPlayerTypes();
     RegisterPuzzleTypes();
 }

@@ -124,6 +124,33 @@ TEST_F(AnimatorTest, DeactivationResetsToTheDefaultState) {
     EXPECT_EQ(animator->GetCurrentStateInfo().name, "Hidden");
 }
 
+// A second layer holds the panel at scale 3 over the base layer's scale 1; its weight says how much of that shows.
+TEST_F(AnimatorTest, LayerWeightBlendsItsPoseOverTheLayersBefore) {
+    LoadContext context;
+    AnimatorController layered;
+    AnimatorController::StaticType().ReadFields(&layered, Json::parse(R"({
+      "layers": [
+        {"name": "Base", "states": [{"name": "Rest", "clip": {"curves": [{"path": "Panel", "property": "scale", "keys": [[0, 1]]}]}}]},
+        {"name": "Tall", "weight": 0, "states": [{"name": "Up", "clip": {"curves": [{"path": "Panel", "property": "scale", "keys": [[0, 3]]}]}}]}
+      ]})"), context);
+    animator->SetController(&layered);
+    struct Case {
+        float weight;
+        float scale;
+    };
+    for (Case c : {Case{0, 1}, Case{0.5f, 2}, Case{1, 3}, Case{7, 3}}) {
+        animator->SetLayerWeight(1, c.weight);
+        Frames(1);
+        EXPECT_FLOAT_EQ(panel->LocalScale().x, c.scale) << "weight " << c.weight;
+    }
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 1);
+    animator->SetLayerWeight(5, 1);  // no such layer
+    EXPECT_EQ(animator->GetLayerWeight(5), 0);
+    root->SetActive(false);  // a reset returns to the authored weight
+    EXPECT_EQ(animator->GetLayerWeight(1), 0);
+    animator->SetController(&controller);
+}
+
 const char* kTimeline = R"({
   "tracks": [
     {"type": "ActivationTrack", "path": "Panel", "spans": [[0.1, 0.3]]},

@@ -79,10 +79,10 @@ TEST(ApplicationServiceTest, DestroyIsToldWhileItsRoutinesStillRun) {
 }
 
 TEST(ApplicationServiceTest, DeactivationIsNotADestruction) {
+    int destroyCalls = 0;  // outlives the runtime, whose end destroys the service and tells its handlers
     Runtime runtime;
     Entity* object = runtime.CreateEntity("ApplicationService");
     auto* service = object->AddComponent<ApplicationService>();
-    int destroyCalls = 0;
     service->DestroyTriggered().Add(service, [&] { ++destroyCalls; });
     object->SetActive(false);
     object->SetActive(true);

@@ -139,9 +139,10 @@ TEST_F(SoundBaseTest, TheSwitchesSetTheThreeMixerLevels) {
 TEST_F(SoundBaseTest, TheFirstPlayerStaysAndALaterOneGoes) {
     Entity* second = runtime.CreateEntity("SoundBase");
     second->AddComponent<SoundBase>();
+    Ref<Entity> secondRef(second);  // the memory goes at the frame's end; a Ref reads it safely after
     runtime.Frame(0.01);
     EXPECT_EQ(SoundBase::Instance.Get(), sound);
-    EXPECT_FALSE(Ref<Entity>(second));
+    EXPECT_FALSE(secondRef);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A script session of the playtest harness against a small game that reports what it receives.
 #include "playtest/Harness.h"
+#include "platform/Platform.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -57,7 +58,7 @@ TEST(PlaytestTest, ScriptSessionAnswersEachLineAndFailsOnABadCommand) {
     options.now = "2027-03-01T10:00:00Z";
     options.width = 1000;  // the upright view sits 140 pixels in from the left
     options.height = 960;
-    options.boot = [&beep](Runtime& runtime) {
+    options.boot = [&beep](Runtime& runtime, platform::Platform&) {
         Entity* e = runtime.CreateEntity("reporter");
         e->AddComponent<AudioSource>();
         e->AddComponent<Reporter>()->beep = beep.get();

@@ -14,6 +14,11 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "platform/Platform.h"
+#include "platform/device/Device.h"
+#include "platform/documents/DocumentStore.h"
+#include "platform/preferences/Preferences.h"
+#include "playtest/GameProbe.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -51,6 +56,16 @@ double Number(const std::vector<std::string>& words, size_t index) {
     return value;
 }
 
+// How long `until` runs frames before it gives up, in game time.
+constexpr double kUntilSeconds = 120;
+
+bool Contains(const Json& names, const std::string& name) {
+    for (const auto& n : names) {
+        if (n == name) return true;
+    }
+    return false;
+}
+
 int FramesFor(double seconds) {
     if (seconds < 0) throw CommandError{"negative time"};
     return static_cast<int>(std::ceil(seconds / Harness::kFrameSeconds - 1e-9));
@@ -59,6 +74,7 @@ int FramesFor(double seconds) {
 }  // namespace
 
 struct Harness::State {
+    std::unique_ptr<platform::Platform> platform;
     std::unique_ptr<engine::Runtime> runtime;
     bool quit = false;
     bool window = false;  // the hidden window exists, for pictures
@@ -84,6 +100,9 @@ Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(
             engine::Log::Error("Not a date and time: {}", options_.now);
     }
     engine::WallClock::UseVirtual(start);
+    state_->platform = std::make_unique<platform::Platform>();
+    platform::SaveOpenResult saves = state_->platform->Open(dataFolder_);
+    if (!saves.message.empty()) engine::Log::Warning("{}", saves.message);
     engine::Screen::SetWindowSize(options_.width, options_.height);
     MountContent();
 }
@@ -132,7 +151,8 @@ void Harness::Frames(int count) {
     if (state_->quit) return;
     if (!state_->runtime) {
         state_->runtime = std::make_unique<engine::Runtime>();
-        if (options_.boot) options_.boot(*state_->runtime);
+        if (state_->platform->IsOpen()) state_->platform->Install(*state_->runtime);
+        if (options_.boot) options_.boot(*state_->runtime, *state_->platform);
     }
     for (int i = 0; i < count && !state_->runtime->QuitRequested(); ++i) {
         engine::WallClock::Advance(engine::TimeSpan::FromSeconds(kFrameSeconds));
@@ -146,7 +166,11 @@ void Harness::Quit() {
     state_->runtime->SendQuit();
     state_->runtime.reset();
     state_->quit = true;
+    // After the runtime, so that what it wrote while ending is committed.
+    state_->platform->Close();
 }
+
+platform::Platform& Harness::Platform() { return *state_->platform; }
 
 std::string Harness::Execute(const std::string& line) {
     Json answer;
@@ -161,7 +185,42 @@ std::string Harness::Execute(const std::string& line) {
                 glm::vec2(static_cast<float>(Number(words, at)), static_cast<float>(Number(words, at + 1))));
         };
 
-        if (command == "wait") {
+        // The documents' paths as the server knows them: "users/me" is this device's player document.
+        auto documentPath = [&](const std::string& path) {
+            const std::string me = "users/me";
+            if (path == me || path.rfind(me + "/", 0) == 0) {
+                return "users/" + state_->platform->ThisDevice().UniqueId() + path.substr(me.size());
+            }
+            return path;
+        };
+        auto jsonArgument = [&](const std::string& name) {
+            size_t at = line.find(words[1]) + words[1].size();
+            Json value = Json::parse(line.substr(at), nullptr, false);
+            if (value.is_discarded())
+                throw CommandError{name + " needs JSON after the " + (command == "pref" ? "key" : "path")};
+            return value;
+        };
+
+        if (command == "put") {
+            if (words.size() < 3) throw CommandError{"put needs a path and JSON"};
+            Json value = jsonArgument("put");
+            if (!value.is_object()) throw CommandError{"put needs a JSON object"};
+            state_->platform->Documents().ServerMerge(documentPath(words[1]), value);
+            if (state_->runtime) Frames(1);
+        } else if (command == "get") {
+            if (words.size() < 2) throw CommandError{"get needs a path"};
+            if (state_->runtime) Frames(0);
+            answer["value"] = state_->platform->Documents().ServerGet(documentPath(words[1]));
+        } else if (command == "pref") {
+            if (words.size() < 3) throw CommandError{"pref needs a key and JSON"};
+            if (!state_->platform->Prefs().SetFromJson(words[1], jsonArgument("pref"))) {
+                throw CommandError{"pref takes a number or a text"};
+            }
+        } else if (command == "online") {
+            if (words.size() < 2 || (words[1] != "on" && words[1] != "off")) throw CommandError{"online on or off"};
+            state_->platform->SetOnline(words[1] == "on");
+            if (state_->runtime) Frames(1);
+        } else if (command == "wait") {
             Frames(FramesFor(Number(words, 1)));
         } else if (command == "tap-at") {
             glm::vec2 at = point(1);
@@ -170,6 +229,37 @@ std::string Harness::Execute(const std::string& line) {
             Frames(1);
             engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
             Frames(1);
+        } else if (command == "tap") {
+            if (words.size() < 2) throw CommandError{"tap needs a control's name"};
+            Frames(0);
+            glm::vec2 at;
+            std::string error;
+            if (!GameProbe::TapPoint(*state_->runtime, words[1], at, error)) throw CommandError{error};
+            engine::Input::QueuePointer({0, engine::PointerPhase::Down, at});
+            Frames(1);
+            engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
+            Frames(1);
+        } else if (command == "until") {
+            if (words.size() < 3 || (words[1] != "screen" && words[1] != "button")) {
+                throw CommandError{"until screen NAME or until button NAME"};
+            }
+            Frames(0);
+            auto holds = [&] {
+                engine::Runtime& runtime = *state_->runtime;
+                return Contains(words[1] == "screen" ? GameProbe::Screens(runtime) : GameProbe::Buttons(runtime),
+                                words[2]);
+            };
+            const int limit = FramesFor(kUntilSeconds);
+            int ran = 0;
+            while (!holds()) {
+                if (ran >= limit || state_->runtime->QuitRequested()) {
+                    throw CommandError{"no " + words[1] + " " + words[2] + " after " +
+                                       std::to_string(static_cast<int>(kUntilSeconds)) + " s"};
+                }
+                Frames(1);
+                ++ran;
+            }
+            answer["seconds"] = ran * kFrameSeconds;
         } else if (command == "drag") {
             // A finger's pace: down, ten moves a frame apart, up.
             glm::vec2 from = point(1), to = point(3);
@@ -225,7 +315,8 @@ std::string Harness::Execute(const std::string& line) {
             Frames(0);
             auto* source = engine::Resources::Load<engine::Template>(words[1]);
             if (!source) throw CommandError{"no template " + words[1]};
-            if (!state_->runtime->Instantiate(*source, nullptr, true)) throw CommandError{"could not build " + words[1]};
+            if (!state_->runtime->Instantiate(*source, nullptr, true))
+                throw CommandError{"could not build " + words[1]};
             Frames(1);
         } else if (command == "active") {
             // Switches an object on or off by its path from a root: "CompanyScreen off".
@@ -255,6 +346,11 @@ std::string Harness::Execute(const std::string& line) {
             Frames(1);
         } else if (command == "state") {
             Frames(0);
+            engine::Runtime& runtime = *state_->runtime;
+            answer["screens"] = GameProbe::Screens(runtime);
+            answer["buttons"] = GameProbe::Buttons(runtime);
+            answer["texts"] = GameProbe::Texts(runtime);
+            answer["record"] = GameProbe::Record();
             answer["errors"] = engine::Log::Errors();
             answer["sounds"] = engine::AudioDevice::TakeStarted();
         } else {

@@ -13,6 +13,10 @@ namespace engine {
 class Runtime;
 }
 
+namespace platform {
+class Platform;
+}
+
 namespace playtest {
 
 struct Options {
@@ -23,8 +27,9 @@ struct Options {
     int height = 960;
     std::string content;  // a folder of content sources, built and laid over the shipped content
     std::string packed;   // the shipped, packed content; empty for the folder beside the executable
-    // Builds the game's first objects once the runtime exists.
-    std::function<void(engine::Runtime&)> boot;
+    // Builds the game's first objects once the runtime exists, on the harness's platform (open on the save folder
+    // and installed in the runtime).
+    std::function<void(engine::Runtime&, platform::Platform&)> boot;
 };
 
 class Harness {
@@ -47,6 +52,9 @@ public:
     // Quits the game in the normal way: quit, then the runtime is destroyed.
     void Quit();
     const std::string& DataFolder() const { return dataFolder_; }
+    // The platform the game runs on; open from construction, so that documents, preferences and connectivity can
+    // be set before the game boots.
+    platform::Platform& Platform();
 
 private:
     void MountContent();

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     RegisterGameTypes();
-    options.boot = [](engine::Runtime& runtime) { StartGame(runtime); };
+    options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
     playtest::Harness harness(options);
     return harness.RunScript(std::cin, std::cout);
 }

@@ -101,16 +101,17 @@ void ClipBinding::Bind(const ClipData& clip, Entity& root) {
     }
 }
 
-void ClipBinding::Apply(float time) const {
+void ClipBinding::Apply(float time, float weight) const {
     for (const auto& t : targets_) {
         Entity* entity = t.entity.Get();
         if (!entity) continue;
         float value = t.curve->Evaluate(time);
         auto setChannels = [&](float v[4], int count) {
+            auto blend = [&](float& channel) { channel = weight >= 1 ? value : channel + (value - channel) * weight; };
             if (t.channel < 0) {
-                for (int i = 0; i < count; ++i) v[i] = value;
+                for (int i = 0; i < count; ++i) blend(v[i]);
             } else if (t.channel < count) {
-                v[t.channel] = value;
+                blend(v[t.channel]);
             }
         };
         if (t.property) {

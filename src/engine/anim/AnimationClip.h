@@ -57,7 +57,9 @@ public:
 class ClipBinding {
 public:
     void Bind(const ClipData& clip, Entity& root);
-    void Apply(float time) const;
+    // Sets the bound properties to the curves' values at `time`; a weight below 1 moves them only that part of
+    // the way from what they hold now, as a layer of partial weight does.
+    void Apply(float time, float weight = 1) const;
     // Calls the events with time in (from, to] (or [from, to] when `includeFrom`), in order, on `root`'s
     // components. A long frame that jumps over an event still fires it.
     static void FireEvents(const ClipData& clip, Entity& root, float from, float to, bool includeFrom);

@@ -73,6 +73,7 @@ TILVARO_DEFINE_RECORD(AnimatorLayer)
 void AnimatorLayer::Describe(TypeBuilder<AnimatorLayer>& t) {
     t.Field("name", &AnimatorLayer::name)
         .Field("defaultState", &AnimatorLayer::defaultState)
+        .Field("weight", &AnimatorLayer::weight)
         .Field("states", &AnimatorLayer::states)
         .Field("transitions", &AnimatorLayer::transitions);
 }
@@ -93,15 +94,9 @@ TILVARO_DEFINE_TYPE(StateBehaviour)
 void StateBehaviour::Describe(TypeBuilder<StateBehaviour>&) {}
 
 namespace {
-std::vector<Animator*>& Playing() {
-    static std::vector<Animator*> playing;
-    static bool registered = [] {
-        StaticRegistry::Add([] { playing.clear(); });
-        return true;
-    }();
-    (void)registered;
-    return playing;
-}
+// The enabled ones, in the order they were enabled; emptied with the runtime.
+Static<std::vector<Animator*>> playing;
+std::vector<Animator*>& Playing() { return playing.Get(); }
 }  // namespace
 
 TILVARO_DEFINE_TYPE(Animator)
@@ -173,6 +168,7 @@ void Animator::Reset() {
         layers_[i].behaviours.resize(layer.states.size());
         int state = layer.defaultState.empty() ? 0 : std::max(0, layer.IndexOf(layer.defaultState));
         layers_[i].state = layer.states.empty() ? -1 : state;
+        layers_[i].weight = std::clamp(layer.weight, 0.f, 1.f);
     }
 }
 
@@ -239,6 +235,16 @@ AnimatorStateInfo Animator::InfoOf(size_t layer) const {
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
     return InfoOf(static_cast<size_t>(layer));
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return 0;
+    return layers_[static_cast<size_t>(layer)].weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return;
+    layers_[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.f, 1.f);
 }
 
 void Animator::Enter(size_t layer, int state, float time) {
@@ -375,7 +381,8 @@ void Animator::Step(float seconds) {
         }
         const ClipData& clip = data.states[static_cast<size_t>(l.state)].Clip();
         float length = clip.Length();
-        BindingOf(i, l.state).Apply(clip.loop || length <= 0 ? l.time : std::min(l.time, length));
+        if (l.weight > 0)
+            BindingOf(i, l.state).Apply(clip.loop || length <= 0 ? l.time : std::min(l.time, length), l.weight);
         auto info = InfoOf(i);
         for (auto& behaviour : BehavioursOf(i, l.state)) {
             behaviour->OnStateUpdate(*this, info);

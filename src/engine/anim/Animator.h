@@ -58,6 +58,11 @@ public:
     // Jumps to a state now.
     void Play(const std::string& state, int layer = 0, float normalizedTime = 0);
     AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
+    // A layer's weight: at 0 it still runs its states, transitions and events but moves no property. Starts at
+    // the layer's authored weight and returns to it on a reset; an unknown layer reads 0 and ignores a set.
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
     // Back to the default states and parameters, with the properties bound again to the current objects.
     void Rebind();
     float Speed() const { return speed_; }
@@ -75,6 +80,7 @@ private:
         int state = 0;
         float time = 0;
         bool fresh = true;  // just entered: events at the state's start are due
+        float weight = 1;
         std::vector<std::unique_ptr<ClipBinding>> bindings;  // per state, made on first entry
         std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours;
     };

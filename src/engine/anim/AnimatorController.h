@@ -55,6 +55,7 @@ struct AnimatorLayer {
 public:
     std::string name;
     std::string defaultState;  // the first state when empty
+    float weight = 1;          // how much of its pose it lays over the layers before it, 0 to 1
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     int IndexOf(const std::string& state) const;

@@ -160,15 +160,9 @@ float TimelineAsset::Duration() const {
 }
 
 namespace {
-std::vector<TimelinePlayer*>& Players() {
-    static std::vector<TimelinePlayer*> players;
-    static bool registered = [] {
-        StaticRegistry::Add([] { players.clear(); });
-        return true;
-    }();
-    (void)registered;
-    return players;
-}
+// The enabled ones, in the order they were enabled; emptied with the runtime.
+Static<std::vector<TimelinePlayer*>> players;
+std::vector<TimelinePlayer*>& Players() { return players.Get(); }
 }  // namespace
 
 TILVARO_DEFINE_TYPE(TimelinePlayer)

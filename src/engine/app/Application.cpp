@@ -334,4 +334,11 @@ std::string Application::UserDataFolder() {
     return out;
 }
 
+void Application::ShowMessage(const std::string& title, const std::string& text) {
+    Log::Warning("{}: {}", title, text);
+    // Without a display there is nobody to show it to; the log has it.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), SDL_GL_GetCurrentWindow());
+}
+
 }  // namespace engine

@@ -45,6 +45,8 @@ public:
 
     // The desktop's services.
     static void OpenUrl(const std::string& url);
+    // A message the player must read, in a box of its own (over the window when there is one); logged too.
+    static void ShowMessage(const std::string& title, const std::string& text);
     static std::string Clipboard();
     static void SetClipboard(const std::string& text);
     // The packed content shipped beside the executable.

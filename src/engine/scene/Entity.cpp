@@ -33,8 +33,10 @@ void Entity::SetActive(bool active) {
     if (building_) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy_;
     if (!parentActive) return;
-    if (active) runtime_->Activate(this);
-    else runtime_->Deactivate(this);
+    if (active)
+        runtime_->Activate(this);
+    else
+        runtime_->Deactivate(this);
 }
 
 void Entity::SetParent(Entity* parent, bool keepWorldPose) {
@@ -53,8 +55,10 @@ void Entity::SetParent(Entity* parent, bool keepWorldPose) {
     MarkDirty();
     if (building_) return;
     bool shouldBeActive = activeSelf_ && (!parent || parent->activeInHierarchy_);
-    if (shouldBeActive && !activeInHierarchy_) runtime_->Activate(this);
-    else if (!shouldBeActive && activeInHierarchy_) runtime_->Deactivate(this);
+    if (shouldBeActive && !activeInHierarchy_)
+        runtime_->Activate(this);
+    else if (!shouldBeActive && activeInHierarchy_)
+        runtime_->Deactivate(this);
 }
 
 int Entity::SiblingIndex() const {
@@ -99,7 +103,21 @@ bool Entity::IsChildOf(const Entity* ancestor) const {
     return false;
 }
 
-glm::vec3 Entity::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+// The inverse of SetLocalEulerAngles (rotation = Y * X * Z), so that angles read back as they were set.
+glm::vec3 Entity::LocalEulerAngles() const {
+    glm::mat3 m = glm::mat3_cast(localRotation_);  // m[column][row]
+    float sinX = std::clamp(-m[2][1], -1.f, 1.f);
+    float x = std::asin(sinX);
+    float y, z;
+    if (std::abs(sinX) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // looking straight up or down: z is folded into y
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return glm::degrees(glm::vec3(x, y, z));
+}
 
 void Entity::SetLocalEulerAngles(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);

@@ -18,7 +18,10 @@ std::string WrittenPath(const std::string& path);
 template <typename T>
 struct FieldCodec<Ref<T>> {
     static constexpr FieldKind kKind = FieldKind::Reference;
-    static std::string Detail() { return T::StaticType().Name(); }
+    static std::string Detail() {
+        if constexpr (std::is_same_v<T, Entity>) return "Entity";
+        else return T::StaticType().Name();
+    }
     static void Read(Ref<T>& out, const Json& v, LoadContext& c) {
         if (v.is_null()) {
             out = nullptr;
@@ -30,29 +33,24 @@ struct FieldCodec<Ref<T>> {
         Entity* owner = c.Owner();
         c.Defer([&out, &c, path, where, owner] {
             Entity* target = detail::ResolvePath(c, path, owner);
+            c.where = where;
             if (!target) {
-                c.where = where;
                 c.Fail("no object \"" + detail::WrittenPath(path) + "\" in this template");
                 return;
             }
-            T* component = target->GetComponent<T>();
-            if (!component) {
-                c.where = where;
-                c.Fail("\"" + detail::WrittenPath(path) + "\" has no " + T::StaticType().Name());
-                return;
+            if constexpr (std::is_same_v<T, Entity>) {
+                out = target;
+            } else {
+                T* component = target->GetComponent<T>();
+                if (!component) {
+                    c.Fail("\"" + detail::WrittenPath(path) + "\" has no " + T::StaticType().Name());
+                    return;
+                }
+                out = component;
             }
-            out = component;
         });
     }
     static void Write(const Ref<T>&, Json& out) { out = nullptr; }
-};
-
-template <>
-struct FieldCodec<Ref<Entity>> {
-    static constexpr FieldKind kKind = FieldKind::Reference;
-    static std::string Detail() { return "Entity"; }
-    static void Read(Ref<Entity>& out, const Json& v, LoadContext& c);
-    static void Write(const Ref<Entity>&, Json& out) { out = nullptr; }
 };
 
 }  // namespace engine

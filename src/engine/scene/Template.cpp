@@ -60,25 +60,6 @@ Entity* ResolvePath(LoadContext& context, const std::string& path, Entity* owner
 }
 }  // namespace detail
 
-void FieldCodec<Ref<Entity>>::Read(Ref<Entity>& out, const Json& v, LoadContext& c) {
-    if (v.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!v.is_string()) detail::BadValue(c, "the path of an object in this template", v);
-    std::string path = v.get<std::string>();
-    std::string where = c.where;
-    Entity* owner = c.Owner();
-    c.Defer([&out, &c, path, where, owner] {
-        Entity* target = detail::ResolvePath(c, path, owner);
-        if (!target) {
-            c.where = where;
-            c.Fail("no object \"" + detail::WrittenPath(path) + "\" in this template");
-        }
-        out = target;
-    });
-}
-
 // Builds one node and its children without waking anything: the caller activates the finished tree.
 static Entity* BuildNode(Runtime& runtime, const Json& node, Entity* parent, TemplateContext& context,
                          std::vector<Entity*>& built, const std::string& where) {

@@ -6,6 +6,10 @@
 namespace engine {
 class Runtime;
 }
+namespace platform {
+class Platform;
+}
 
-// Builds the main scene. False (with the reason in the log) when the content lacks it.
-bool StartGame(engine::Runtime& runtime);
+// Builds the main scene on the given platform (open and installed in the runtime). False (with the reason in the
+// log) when the content lacks it.
+bool StartGame(engine::Runtime& runtime, platform::Platform& platform);

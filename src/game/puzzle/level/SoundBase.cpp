@@ -1,5 +1,8 @@
 #include "game/puzzle/level/SoundBase.h"
 
+#include "game/player/IUserService.h"
+#include "game/player/UserData.h"
+
 #include "engine/assets/AssetCodecs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -195,4 +198,13 @@ void SoundBase::ApplySwitches(bool soundState, bool musicState) {
 
 void SoundBase::MuteMusic(bool mute) {
     AudioMixer::Main().SetFloat(kMusicMuteParameter, mute ? AudioMixer::kSilentDb : 0);
+}
+
+void SoundBase::Inject(Injection& in) {
+    in(userService);
+    in.Then([this] {
+        if (userService) userService->ProfileUpdated().Add(this, [this](UserData* user) {
+            if (user) UpdateSettings(*user);
+        });
+    });
 }

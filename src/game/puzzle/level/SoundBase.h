@@ -3,6 +3,7 @@
 // ambient track, the puzzle music, a restart guard for sounds that would pile up, and the mixer volumes that follow
 // the player's sound and music switches. A scene service made from its template at start-up and bound by its
 // class; reached by injection or through Instance. The first one made stays; a later one destroys itself.
+#include "game/framework/DiContainer.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
@@ -26,6 +27,8 @@ public:
     engine::AudioClip* Clip();
     engine::AudioClip* clip = nullptr;
 };
+
+class IUserService;
 
 class SoundBase : public engine::Component {
     TILVARO_TYPE(SoundBase, engine::Component)
@@ -54,6 +57,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // The record's switches reach the mixer on every notice of a changed record.
+    void Inject(Injection& in);
 
     // A table sound once, at its table volume. An empty name plays nothing; a name not in the table is logged.
     void PlayOneShot(const std::string& audioClipName);
@@ -87,6 +92,7 @@ public:
     bool IsGuarded(engine::AudioClip* clip) const;
 
 private:
+    IUserService* userService = nullptr;
     engine::Routine WaitForCompleteSound(engine::AudioClip* clip);
     SoundType* FindByName(const std::string& name);
     SoundType* FindByClip(engine::AudioClip* clip);

@@ -1,0 +1,106 @@
+#include "game/boot/BootContext.h"
+
+#include "engine/app/Application.h"
+#include "engine/assets/AssetCodecs.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/scene/Runtime.h"
+#include "game/framework/AddressableService.h"
+#include "game/framework/ApplicationService.h"
+#include "game/framework/DataService.h"
+#include "game/framework/InternetController.h"
+#include "game/player/FirebaseAnalyticsService.h"
+#include "game/player/FirestoreService.h"
+#include "game/player/UserNetHandler.h"
+#include "game/player/UserService.h"
+#include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/level/ServerTime.h"
+#include "game/puzzle/level/SoundBase.h"
+#include "game/ui/framework/UIService.h"
+#include "game/ui/screens/LoadingScreen.h"
+#include "game/ui/screens/StatusScreens.h"
+#include "platform/Platform.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/device/Device.h"
+#include "platform/documents/DocumentStore.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/Reachability.h"
+#include "platform/notifications/Notifications.h"
+#include "platform/preferences/Preferences.h"
+
+TILVARO_DEFINE_TYPE(BootContext)
+void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
+    t.Field("companyScreenDelayTime", &BootContext::companyScreenDelayTime)
+        .Field("applicationService", &BootContext::applicationService)
+        .Field("uiService", &BootContext::uiService)
+        .Field("dataService", &BootContext::dataService)
+        .Field("gameManager", &BootContext::gameManager)
+        .Field("serverTime", &BootContext::serverTime)
+        .Field("soundBase", &BootContext::soundBase);
+}
+
+void BootContext::SetupContainers() {
+    container = std::make_unique<DiContainer>();
+    DiContainer& c = *container;
+    // The platform is what the services stand on, not one of them: its parts are there before the first binding.
+    if (platform::Platform* p = PlatformInUse.Get()) {
+        c.BindInstance<platform::Platform>(p, false);
+        c.BindInstance<platform::DocumentStore>(&p->Documents(), false);
+        c.BindInstance<platform::Preferences>(&p->Prefs(), false);
+        c.BindInstance<platform::HttpClient>(&p->Http(), false);
+        c.BindInstance<platform::Reachability>(&p->Network(), false);
+        c.BindInstance<platform::Analytics>(&p->AnalyticsClient(), false);
+        c.BindInstance<platform::Notifications>(&p->LocalNotifications(), false);
+        c.BindInstance<platform::Device>(&p->ThisDevice(), false);
+        c.BindInstance<platform::PlatformConfig>(const_cast<platform::PlatformConfig*>(&p->Config()), false);
+    }
+    engine::Entity* scene = GetEntity().Parent();
+    c.BindTemplate<IApplicationService, ApplicationService>(applicationService, scene);  // 1
+    c.BindSingleton<IAddressableService, AddressableService>();                         // 2
+    c.BindSingleton<IFirestoreService, FirestoreService>();                             // 3
+    c.BindSingleton<IFirebaseAnalyticsService, FirebaseAnalyticsService>();             // 4
+    c.BindSingleton<DIBuilder>();                                                       // 5
+    c.BindSingleton<IInternetController, InternetController>();                         // 6
+    c.BindSingleton<IUserService, UserService>();                                       // 7
+    c.BindTemplate<SoundBase>(soundBase, scene);                                        // 8
+    c.BindTemplate<IUIService, UIService>(uiService, scene);                            // 11
+    c.BindTemplate<IDataService, DataService>(dataService, scene);                      // 13
+    c.BindSingleton<IUserNetHandler, UserNetHandler>();                                 // 14
+    c.BindTemplate<ServerTime>(serverTime, scene);                                      // 19
+    c.BindTemplate<GameManager>(gameManager, scene);                                    // 20
+}
+
+void BootContext::Update() {
+    platform::Platform* p = PlatformInUse.Get();
+    if (!p) return;
+    std::string message = p->SaveMessage();
+    if (message.empty() || message == toldSaveMessage_) return;
+    toldSaveMessage_ = message;
+    engine::Application::ShowMessage("Tilvaro", message);
+}
+
+void BootContext::Init() {
+    // What the saves said at opening was told by the app before the game began.
+    if (platform::Platform* p = PlatformInUse.Get()) toldSaveMessage_ = p->SaveMessage();
+    auto* analytics = container->Resolve<IFirebaseAnalyticsService>();
+    auto* application = container->Resolve<IApplicationService>();
+    if (analytics) {
+        analytics->HandleGameLaunch();
+        if (application) application->OnQuitTriggered().Add(this, [analytics] { analytics->HandleGameClose(); });
+    }
+    ShowCompanyScreenWithDelay(companyScreenDelayTime);
+}
+
+engine::Task<> BootContext::ShowCompanyScreenWithDelay(int seconds) {
+    engine::Ref<BootContext> alive(this);
+    co_await engine::Seconds(seconds);
+    if (!alive) co_return;
+    IUIService* ui = container->Resolve<IUIService>();
+    try {
+        co_await ui->ShowPopup<LoadingScreenMediator>();
+    } catch (...) {
+        co_return;  // logged by the UI service; the splash stays
+    }
+    if (!alive) co_return;
+    if (auto* splash = engine::Runtime::Current().FindObjectOfType<CompanyScreenView>()) splash->SetActive(false);
+}

@@ -1,0 +1,144 @@
+#include "playtest/GameProbe.h"
+
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/player/IUserService.h"
+#include "game/player/UserData.h"
+#include "game/puzzle/level/GameManager.h"
+#include "game/ui/framework/BaseView.h"
+#include "game/ui/framework/ClickableObject.h"
+#include "game/ui/framework/ScreenNames.h"
+#include "game/ui/framework/UIService.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+namespace playtest {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A press target: a selectable control or a click relay, active and taking presses.
+struct Control {
+    engine::Component* component;
+    engine::Entity* entity;
+};
+
+std::vector<Control> Controls(engine::Runtime& runtime) {
+    std::vector<Control> controls;
+    for (auto* selectable : runtime.FindObjectsOfType<engine::Selectable>()) {
+        if (selectable->IsActiveAndEnabled() && selectable->IsInteractable()) {
+            controls.push_back({selectable, &selectable->GetEntity()});
+        }
+    }
+    for (auto* relay : runtime.FindObjectsOfType<ClickableObject>()) {
+        if (relay->IsActiveAndEnabled()) controls.push_back({relay, &relay->GetEntity()});
+    }
+    return controls;
+}
+
+bool CentreOf(const engine::Entity& entity, glm::vec2& view) {
+    auto* rect = entity.GetComponent<engine::RectTransform>();
+    auto* canvas = entity.GetComponentInParent<engine::Canvas>();
+    if (!rect || !canvas) return false;
+    glm::vec2 centre = rect->Rect().Center();
+    glm::vec4 point = canvas->ElementToCanvas(entity) * glm::vec4(centre, 0, 1);
+    view = canvas->CanvasToView(glm::vec2(point));
+    return true;
+}
+
+// Whether a press at the control's centre lands on the control itself, the topmost graphic there deciding.
+bool Reached(const Control& control, glm::vec2& at) {
+    if (!engine::EventSystem::Current() || !CentreOf(*control.entity, at)) return false;
+    return engine::EventSystem::HandlerAt<engine::PointerClickHandler>(at) == control.component ||
+           engine::EventSystem::HandlerAt<engine::PointerDownHandler>(at) == control.component;
+}
+
+std::string PathOf(const engine::Entity& entity) {
+    std::string path = entity.Name();
+    for (const engine::Entity* e = entity.Parent(); e; e = e->Parent()) path = e->Name() + "/" + path;
+    return path;
+}
+
+bool Named(const engine::Entity& entity, const std::string& name) {
+    if (entity.Name() == name) return true;
+    std::string path = PathOf(entity);
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+void AddViews(const engine::Entity* parent, Json& out) {
+    if (!parent || !parent->ActiveInHierarchy()) return;
+    for (const engine::Entity* child : parent->Children()) {
+        auto* view = child->GetComponent<BaseView>();
+        if (view && child->ActiveInHierarchy()) out.push_back(ScreenNames::NameOf(view->Type()));
+    }
+}
+
+}  // namespace
+
+Json GameProbe::Screens(engine::Runtime& runtime) {
+    Json screens = Json::array();
+    // Views that stand in the scene on their own, such as the splash, come first.
+    for (const engine::Entity* root : runtime.Roots()) {
+        auto* view = root->GetComponent<BaseView>();
+        if (view && root->ActiveInHierarchy()) screens.push_back(ScreenNames::NameOf(view->Type()));
+    }
+    if (auto* ui = runtime.FindObjectOfType<UIService>()) {
+        AddViews(ui->WindowsParent(), screens);
+        AddViews(ui->PopupsParent(), screens);
+    }
+    return screens;
+}
+
+Json GameProbe::Buttons(engine::Runtime& runtime) {
+    std::vector<const engine::Entity*> reached;
+    for (const Control& control : Controls(runtime)) {
+        glm::vec2 at;
+        if (Reached(control, at)) reached.push_back(control.entity);
+    }
+    // A name that two reachable controls share goes with its parent's, as tap accepts it: "Coins/Plus".
+    Json names = Json::array();
+    for (const engine::Entity* entity : reached) {
+        int same = 0;
+        for (const engine::Entity* other : reached) same += other->Name() == entity->Name();
+        bool qualify = same > 1 && entity->Parent();
+        names.push_back(qualify ? entity->Parent()->Name() + "/" + entity->Name() : entity->Name());
+    }
+    return names;
+}
+
+Json GameProbe::Texts(engine::Runtime& runtime) {
+    Json texts = Json::array();
+    for (auto* text : runtime.FindObjectsOfType<engine::Text>()) {
+        if (!text->IsActiveAndEnabled() || text->GetText().empty() || text->PaintColor().a <= 0) continue;
+        texts.push_back(text->GetText());
+    }
+    return texts;
+}
+
+Json GameProbe::Record() {
+    GameManager* manager = GameManager::Instance.Get();
+    UserData* user = manager && manager->userService ? manager->userService->CurrentUser() : nullptr;
+    if (!user) return nullptr;
+    return user->ToDocument();
+}
+
+bool GameProbe::TapPoint(engine::Runtime& runtime, const std::string& name, glm::vec2& at, std::string& error) {
+    bool found = false;
+    for (const Control& control : Controls(runtime)) {
+        if (!Named(*control.entity, name)) continue;
+        found = true;
+        if (Reached(control, at)) return true;
+    }
+    error = found ? name + " is covered" : "no control " + name;
+    return false;
+}
+
+}  // namespace playtest

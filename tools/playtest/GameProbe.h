@@ -1,0 +1,31 @@
+#pragma once
+// What the harness reads of the running game: the screens shown, the controls a tap would reach, the visible
+// texts and the player's record in memory. Everything is read the way a player meets it: through the UI
+// service's parents, the engine's hit testing and what is drawn.
+#include "engine/core/Json.h"
+
+#include <glm/vec2.hpp>
+
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace playtest {
+
+class GameProbe {
+public:
+    // The visible windows and popups by their key's name, bottom to top.
+    static engine::Json Screens(engine::Runtime& runtime);
+    // The names of the controls a tap at their centre would reach now.
+    static engine::Json Buttons(engine::Runtime& runtime);
+    static engine::Json Texts(engine::Runtime& runtime);
+    // The player record in memory as stored, or null before the first one.
+    static engine::Json Record();
+    // The view pixel at the centre of the control named `name` (its object's name, or the end of its path) that
+    // a tap would reach; false with the reason when there is none or it is covered.
+    static bool TapPoint(engine::Runtime& runtime, const std::string& name, glm::vec2& at, std::string& error);
+};
+
+}  // namespace playtest
