@@ -5,6 +5,7 @@
 #include "game/framework/ApplicationService.h"
 #include "game/framework/BaseMonoService.h"
 #include "game/framework/NotificationManager.h"
+#include "game/puzzle/PuzzleTypes.h"
 #include "game/puzzle/level/ServerTime.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/boot/BootContext.h"
@@ -60,4 +61,5 @@ void RegisterGameTypes() {
     }
     RegisterViewEnums();
     RegisterPlayerTypes();
+    RegisterPuzzleTypes();
 }

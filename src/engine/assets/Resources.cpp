@@ -171,8 +171,13 @@ std::shared_ptr<Texture> PageTexture(MountPoint& mount, int page) {
     return mount.textures[page];
 }
 
-// Reads a record's fields one by one so that a message names the path and the key.
-class RecordContext : public LoadContext {};
+// Reads a record's fields one by one so that a message names the path and the key. Deferred work (checks that
+// need the whole record) runs after the last field, as in the content build.
+class RecordContext : public LoadContext {
+public:
+    void Defer(std::function<void()> fixup) override { deferred.push_back(std::move(fixup)); }
+    std::vector<std::function<void()>> deferred;
+};
 
 void ReadRecord(const TypeInfo& type, void* object, const Json& fields, const std::string& path) {
     RecordContext context;
@@ -183,6 +188,7 @@ void ReadRecord(const TypeInfo& type, void* object, const Json& fields, const st
         if (!field) context.Fail("no field \"" + it.key() + "\" on " + type.Name());
         field->read(object, it.value(), context);
     }
+    for (size_t i = 0; i < context.deferred.size(); ++i) context.deferred[i]();
 }
 
 // Makes the object of an entry; throws with the reason when it cannot.

@@ -1,0 +1,52 @@
+#include "game/puzzle/PuzzleTypes.h"
+
+#include "game/puzzle/board/BonusMatchesSettings.h"
+#include "game/puzzle/board/ObjectPooler.h"
+#include "game/puzzle/board/Square.h"
+#include "game/puzzle/boosters/BoostSettings.h"
+#include "game/puzzle/level/Level.h"
+#include "game/puzzle/level/LevelEnums.h"
+#include "game/puzzle/level/PuzzleSettingsEnums.h"
+#include "game/puzzle/tutorial/TutorialSettings.h"
+
+void RegisterPuzzleTypes() {
+    using engine::EnumTraits;
+    using engine::TypeRegistry;
+    for (const engine::EnumInfo* info :
+         {&EnumTraits<BlocksTypes>::Info(), &EnumTraits<BonusItemTypes>::Info(), &EnumTraits<EditorIconTypes>::Info(),
+          &EnumTraits<TargetActions>::Info(), &EnumTraits<LevelHandle::RewardType>::Info(),
+          &EnumTraits<MapTypes>::Info(), &EnumTraits<engine::Key>::Info(), &EnumTraits<BoostType>::Info(),
+          &EnumTraits<SelectionTypes>::Info(), &EnumTraits<ShowNextTutorial>::Info(),
+          &EnumTraits<Conditions>::Info()}) {
+        TypeRegistry::AddEnum(*info);
+    }
+    for (const engine::TypeInfo* type : {
+             &StarsArray::StaticType(),
+             &CountArray::StaticType(),
+             &Target::StaticType(),
+             &OverlapItemEditor::StaticType(),
+             &LevelBlock::StaticType(),
+             &TSVParseObject::StaticType(),
+             &LevelReward::StaticType(),
+             &Level::StaticType(),
+             &GameSettings::StaticType(),
+             &DebugSettings::StaticType(),
+             &PopupsCameraSettings::StaticType(),
+             &SpritePerLevel::StaticType(),
+             &BonusMatch::StaticType(),
+             &BonusMatchesSettings::StaticType(),
+             &BoostParameters::StaticType(),
+             &BoostSettings::StaticType(),
+             &TutorialSelection::StaticType(),
+             &TutorialLevelDescription::StaticType(),
+             &TutorialLevel::StaticType(),
+             &TutorialSettings::StaticType(),
+             &ObjectPoolItem::StaticType(),
+             &PoolerScriptable::StaticType(),
+             &PoolBehaviour::StaticType(),
+             &ObjectPooler::StaticType(),
+             &Square::StaticType(),
+         }) {
+        TypeRegistry::Add(*type);
+    }
+}
