@@ -54,8 +54,8 @@ void AnimatorState::Describe(TypeBuilder<AnimatorState>& t) {
         .Field("sharedClip", &AnimatorState::sharedClip);
     t.Custom("behaviours", FieldKind::Json, "StateBehaviour", [](AnimatorState& s, const Json& v, LoadContext& c) {
         if (!v.is_array()) detail::BadValue(c, "a list of state behaviours", v);
-        for (const auto& spec : v) {
-            const TypeInfo* type = spec.is_object() ? TypeRegistry::Find(spec.value("type", std::string())) : nullptr;
+        for (const auto& entry : v) {
+            const TypeInfo* type = entry.is_object() ? TypeRegistry::Find(entry.value("type", std::string())) : nullptr;
             if (!type || !type->IsA(StateBehaviour::StaticType())) c.Fail("unknown state behaviour");
         }
         s.behaviours = std::make_shared<Json>(v);
@@ -198,14 +198,14 @@ ClipBinding& Animator::BindingOf(size_t layer, int state) {
 
 std::vector<std::unique_ptr<StateBehaviour>>& Animator::BehavioursOf(size_t layer, int state) {
     auto& list = layers_[layer].behaviours[static_cast<size_t>(state)];
-    const auto& specs = controller_->layers[layer].states[static_cast<size_t>(state)].behaviours;
-    if (list.empty() && specs) {
-        for (const auto& spec : *specs) {
-            const TypeInfo* type = TypeRegistry::Find(spec.value("type", std::string()));
+    const auto& entries = controller_->layers[layer].states[static_cast<size_t>(state)].behaviours;
+    if (list.empty() && entries) {
+        for (const auto& entry : *entries) {
+            const TypeInfo* type = TypeRegistry::Find(entry.value("type", std::string()));
             if (!type) continue;
             auto* behaviour = static_cast<StateBehaviour*>(type->Create());
             if (!behaviour) continue;
-            Json fields = spec;
+            Json fields = entry;
             fields.erase("type");
             LoadContext context;
             try {

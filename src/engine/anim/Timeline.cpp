@@ -139,11 +139,11 @@ void TimelineAsset::Describe(TypeBuilder<TimelineAsset>& t) {
         std::string where = c.where;
         for (size_t i = 0; i < v.size(); ++i) {
             c.where = where + "[" + std::to_string(i) + "]";
-            const Json& spec = v[i];
-            const TypeInfo* type = spec.is_object() ? TypeRegistry::Find(spec.value("type", std::string())) : nullptr;
+            const Json& entry = v[i];
+            const TypeInfo* type = entry.is_object() ? TypeRegistry::Find(entry.value("type", std::string())) : nullptr;
             if (!type || !type->IsA(TimelineTrack::StaticType()) || type->IsAbstract()) c.Fail("unknown track type");
             std::shared_ptr<TimelineTrack> track(static_cast<TimelineTrack*>(type->Create()));
-            Json fields = spec;
+            Json fields = entry;
             fields.erase("type");
             type->ReadFields(track.get(), fields, c);
             a.tracks.push_back(std::move(track));

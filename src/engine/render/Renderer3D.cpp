@@ -80,9 +80,9 @@ void main() {
     }
     vec3 view = normalize(u_eye - v_world);
     vec3 h = normalize(u_toSun + view);
-    float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.12 * lit * step(0.0, ndl);
+    float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.12 * lit * step(0.0, ndl);
     vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
-    vec3 color = albedo * (ambient + u_sun * ndl * lit) + u_sun * spec;
+    vec3 color = albedo * (ambient + u_sun * ndl * lit) + u_sun * specular;
     float fog = u_fogRange.y > u_fogRange.x ? clamp((distance(u_eye, v_world) - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0) : 0.0;
     color = mix(color, u_fog, fog);
     o_color = vec4(sqrt(color), 1.0);

@@ -77,8 +77,8 @@ static Entity* BuildNode(Runtime& runtime, const Json& node, Entity* parent, Tem
     }
     if (auto it = node.find("scale"); it != node.end()) entity->SetLocalScale(ReadVec3(*it, glm::vec3(1)));
     if (auto it = node.find("components"); it != node.end()) {
-        for (const auto& spec : *it) {
-            std::string typeName = spec.value("type", std::string());
+        for (const auto& entry : *it) {
+            std::string typeName = entry.value("type", std::string());
             const TypeInfo* type = TypeRegistry::Find(typeName);
             context.where = where + "/" + entity->Name() + ":" + typeName;
             if (!type || !type->IsA(Component::StaticType()) || type->IsAbstract()) {
@@ -86,7 +86,7 @@ static Entity* BuildNode(Runtime& runtime, const Json& node, Entity* parent, Tem
             }
             Component* component = entity->AddComponent(*type);
             context.owner = entity;
-            if (auto fields = spec.find("fields"); fields != spec.end()) {
+            if (auto fields = entry.find("fields"); fields != entry.end()) {
                 type->ReadFields(component, *fields, context);
             }
         }

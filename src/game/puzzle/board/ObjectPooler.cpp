@@ -48,9 +48,9 @@ bool ReadTag(const engine::Template& source, ObjectPoolItem& out) {
     const engine::Json& data = source.Data();
     auto components = data.find("components");
     if (components == data.end()) return false;
-    for (const auto& spec : *components) {
-        if (spec.value("type", std::string()) != PoolBehaviour::StaticType().Name()) continue;
-        engine::Json fields = spec.value("fields", engine::Json::object());
+    for (const auto& entry : *components) {
+        if (entry.value("type", std::string()) != PoolBehaviour::StaticType().Name()) continue;
+        engine::Json fields = entry.value("fields", engine::Json::object());
         out.objectToPool = &source;
         out.poolName = fields.value("poolName", std::string());
         out.amountToPool = fields.value("amountToPool", 0);
