@@ -2,15 +2,15 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/Type.h"
+#include "game/boot/BootContext.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/BaseMonoService.h"
+#include "game/framework/DataService.h"
+#include "game/framework/Installers.h"
 #include "game/framework/NotificationManager.h"
 #include "game/puzzle/PuzzleTypes.h"
 #include "game/puzzle/level/ServerTime.h"
 #include "game/puzzle/level/SoundBase.h"
-#include "game/boot/BootContext.h"
-#include "game/framework/DataService.h"
-#include "game/framework/Installers.h"
 #include "game/ui/framework/AnimationBehaviours.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/BlurEffect.h"
@@ -46,8 +46,8 @@ void RegisterGameTypes() {
           &ClickableObject::StaticType(), &BlurEffect::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
           &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
           &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
-          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType(), &ComponentInstaller::StaticType(),
-          &ConfigAssetInstaller::StaticType()}) {
+          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType(),
+          &ComponentInstaller::StaticType(), &ConfigAssetInstaller::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The shared widgets.

@@ -132,7 +132,8 @@ TEST_F(AnimatorTest, LayerWeightBlendsItsPoseOverTheLayersBefore) {
       "layers": [
         {"name": "Base", "states": [{"name": "Rest", "clip": {"curves": [{"path": "Panel", "property": "scale", "keys": [[0, 1]]}]}}]},
         {"name": "Tall", "weight": 0, "states": [{"name": "Up", "clip": {"curves": [{"path": "Panel", "property": "scale", "keys": [[0, 3]]}]}}]}
-      ]})"), context);
+      ]})"),
+                                                context);
     animator->SetController(&layered);
     struct Case {
         float weight;

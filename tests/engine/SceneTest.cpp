@@ -116,9 +116,12 @@ TEST_F(SceneTest, IdleObjectsCostNothingPerFrame) {
 TEST(EntityRotation, EulerAnglesReadBackAsTheyWereSet) {
     engine::Runtime runtime;
     engine::Entity* e = runtime.CreateEntity("Turned");
-    for (glm::vec3 angles : {glm::vec3(20, 0, -8), glm::vec3(-35, 120, 40), glm::vec3(0, -90, 15), glm::vec3(10, 30, 170)}) {
+    for (glm::vec3 angles :
+         {glm::vec3(20, 0, -8), glm::vec3(-35, 120, 40), glm::vec3(0, -90, 15), glm::vec3(10, 30, 170)}) {
         e->SetLocalEulerAngles(angles);
         glm::vec3 read = e->LocalEulerAngles();
-        for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(read[axis], angles[axis], 1e-3) << "axis " << axis << " of " << angles.x << "," << angles.y << "," << angles.z;
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(read[axis], angles[axis], 1e-3)
+                << "axis " << axis << " of " << angles.x << "," << angles.y << "," << angles.z;
     }
 }

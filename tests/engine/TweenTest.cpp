@@ -70,8 +70,10 @@ TEST_F(TweenTest, RunsOnForAnInactiveTargetAndDiesSilentlyWithADestroyedOne) {
 
 TEST_F(TweenTest, DelayedCallWithADestroyedOwnerNeverCalls) {
     auto* owner = runtime.CreateEntity("owner")->AddComponent<Waiter>();
-    Tween::DelayedCall(0.1f, [] { journal.push_back("owned"); }, owner);
-    Tween::DelayedCall(0.1f, [] { journal.push_back("free"); }, nullptr);
+    Tween::DelayedCall(
+        0.1f, [] { journal.push_back("owned"); }, owner);
+    Tween::DelayedCall(
+        0.1f, [] { journal.push_back("free"); }, nullptr);
     runtime.DestroyImmediate(&owner->GetEntity());
     Frames(5);
     EXPECT_EQ(journal, (std::vector<std::string>{"free"}));

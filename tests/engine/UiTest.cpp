@@ -1,6 +1,7 @@
 // The UI promises: drawing and press order, override canvases, what takes presses, the dispatcher switch, silent
 // setters, self-destroying buttons, layout, text fitting and scrolling.
 #include "engine/input/Input.h"
+#include "engine/input/InputTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Runtime.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/input/InputTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/Utf8.h"
 
@@ -66,9 +66,7 @@ protected:
     }
     // Canvas units (origin at the centre) to view pixels.
     static glm::vec2 View(glm::vec2 c) { return {(c.x + 540) * 0.5f, 960 - (c.y + 960) * 0.5f}; }
-    void Frame() {
-        runtime->Frame(1 / 30.0);
-    }
+    void Frame() { runtime->Frame(1 / 30.0); }
     void Tap(glm::vec2 at) {
         Input::QueuePointer({0, PointerPhase::Down, View(at)});
         Input::QueuePointer({0, PointerPhase::Up, View(at)});

@@ -20,10 +20,10 @@ protected:
     }
     BaseView* Make(bool withButton) {
         engine::Json view = {{"name", "View"},
-                             {"components", {{{"type", "BaseView"},
-                                              {"fields", {{"closeBackground", "Backdrop"}}}}}},
-                             {"children", {{{"name", "Backdrop"}, {"components", {{{"type", "ClickableObject"}}}}},
-                                           {{"name", "Close"}, {"components", {{{"type", "Button"}}}}}}}};
+                             {"components", {{{"type", "BaseView"}, {"fields", {{"closeBackground", "Backdrop"}}}}}},
+                             {"children",
+                              {{{"name", "Backdrop"}, {"components", {{{"type", "ClickableObject"}}}}},
+                               {{"name", "Close"}, {"components", {{{"type", "Button"}}}}}}}};
         if (withButton) view["components"][0]["fields"]["closeButton"] = "Close";
         templates.push_back(std::make_unique<engine::Template>("views/View", view));
         engine::Entity* made = runtime.Instantiate(*templates.back(), parent);

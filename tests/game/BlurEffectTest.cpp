@@ -18,8 +18,10 @@ protected:
     }
     void SetUp() override {
         engine::Json tree = {{"name", "Backdrop"},
-                             {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}},
-                                             {{"type", "BlurEffect"}, {"fields", {{"image", "."}}}}}}};
+                             {"components",
+                              {{{"type", "RectTransform"}},
+                               {{"type", "Image"}},
+                               {{"type", "BlurEffect"}, {"fields", {{"image", "."}}}}}}};
         source = std::make_unique<engine::Template>("views/Backdrop", tree);
         engine::Entity* made = runtime.Instantiate(*source);
         blur = made->GetComponent<BlurEffect>();

@@ -65,8 +65,8 @@ TEST(StringExtensionsTest, SplitsJoinedWordsOnlyAtALowerThenUpperLetter) {
     struct Case {
         const char* text;
         const char* split;
-    } cases[] = {{"RetroBus", "Retro Bus"}, {"FoodTruckXL", "Food Truck XL"}, {"VAN", "VAN"}, {"popTop", "pop Top"},
-                 {"Café Bus", "Café Bus"}, {"", ""}};
+    } cases[] = {{"RetroBus", "Retro Bus"}, {"FoodTruckXL", "Food Truck XL"}, {"VAN", "VAN"},
+                 {"popTop", "pop Top"},     {"Café Bus", "Café Bus"},         {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(StringExtensions::SplitString(c.text), c.split) << c.text;
 }
 

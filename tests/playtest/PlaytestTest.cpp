@@ -1,6 +1,6 @@
 // A script session of the playtest harness against a small game that reports what it receives.
-#include "playtest/Harness.h"
 #include "platform/Platform.h"
+#include "playtest/Harness.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

@@ -138,7 +138,8 @@ std::string FromOwner(const std::string& path, size_t depth) {
 }
 
 void RebasePath(Json& value, size_t depth) {
-    if (value.is_string() && value.get<std::string>().rfind('~', 0) != 0) value = FromOwner(value.get<std::string>(), depth);
+    if (value.is_string() && value.get<std::string>().rfind('~', 0) != 0)
+        value = FromOwner(value.get<std::string>(), depth);
 }
 
 void RebaseOperation(Json& value, size_t depth) {

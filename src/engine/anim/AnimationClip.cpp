@@ -17,9 +17,8 @@ void CurveBinding::Describe(TypeBuilder<CurveBinding>& t) {
 TILVARO_DEFINE_RECORD(AnimationEvent)
 void AnimationEvent::Describe(TypeBuilder<AnimationEvent>& t) {
     t.Field("time", &AnimationEvent::time).Field("operation", &AnimationEvent::operation);
-    t.Custom("argument", FieldKind::Json, "", [](AnimationEvent& e, const Json& v, LoadContext&) {
-        e.argument = std::make_shared<Json>(v);
-    });
+    t.Custom("argument", FieldKind::Json, "",
+             [](AnimationEvent& e, const Json& v, LoadContext&) { e.argument = std::make_shared<Json>(v); });
 }
 
 TILVARO_DEFINE_RECORD(ClipData)
@@ -75,10 +74,14 @@ void ClipBinding::Bind(const ClipData& clip, Entity& root) {
         parts.push_back(curve.property.substr(start));
         const std::string& head = parts[0];
         size_t channelPart = 1;
-        if (head == "position") target.transformProperty = kPosition;
-        else if (head == "scale") target.transformProperty = kScale;
-        else if (head == "rotation") target.transformProperty = kRotation;
-        else if (head == "active") target.transformProperty = kActive;
+        if (head == "position")
+            target.transformProperty = kPosition;
+        else if (head == "scale")
+            target.transformProperty = kScale;
+        else if (head == "rotation")
+            target.transformProperty = kRotation;
+        else if (head == "active")
+            target.transformProperty = kActive;
         else {
             const TypeInfo* type = TypeRegistry::Find(head);
             Component* component = type && parts.size() > 1 ? entity->GetComponent(*type) : nullptr;
@@ -166,7 +169,8 @@ void ClipBinding::FireEvents(const ClipData& clip, Entity& root, float from, flo
         for (const auto& c : root.Components()) {
             if (c->Type().FindOperation(event.operation)) receivers.emplace_back(c.get());
         }
-        if (receivers.empty()) Log::Warning("Animation event \"{}\" has no receiver on \"{}\"", event.operation, root.Name());
+        if (receivers.empty())
+            Log::Warning("Animation event \"{}\" has no receiver on \"{}\"", event.operation, root.Name());
         for (auto& ref : receivers) {
             if (Component* c = ref.Get()) c->Type().FindOperation(event.operation)->call(c, event.argument.get());
         }

@@ -31,7 +31,7 @@ struct AnimationEvent {
     TILVARO_RECORD(AnimationEvent)
 public:
     float time = 0;
-    std::string operation;  // called on every component of the animated root that has it
+    std::string operation;           // called on every component of the animated root that has it
     std::shared_ptr<Json> argument;  // null: the operation takes none
 };
 
@@ -67,10 +67,10 @@ public:
 private:
     struct Target {
         Ref<Entity> entity;
-        Ref<Component> component;      // null for transform and active properties
+        Ref<Component> component;  // null for transform and active properties
         const struct PropertyInfo* property = nullptr;
-        int transformProperty = -1;    // position, scale, rotation, active
-        int channel = -1;              // -1: every channel
+        int transformProperty = -1;  // position, scale, rotation, active
+        int channel = -1;            // -1: every channel
         const Curve* curve = nullptr;
     };
     std::vector<Target> targets_;

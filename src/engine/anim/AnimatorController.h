@@ -31,12 +31,12 @@ public:
 struct AnimatorTransition {
     TILVARO_RECORD(AnimatorTransition)
 public:
-    std::string from;     // a state's name, or "any"
+    std::string from;  // a state's name, or "any"
     std::string to;
     std::string trigger;  // shorthand for an If condition on a trigger
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;   // normalised time of the source state
+    float exitTime = 1;  // normalised time of the source state
 };
 
 struct AnimatorState {

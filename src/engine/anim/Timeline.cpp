@@ -81,7 +81,8 @@ public:
                 if (c->Type().FindOperation(marker->operation)) receivers.emplace_back(c.get());
             }
             for (auto& ref : receivers) {
-                if (Component* c = ref.Get()) c->Type().FindOperation(marker->operation)->call(c, marker->argument.get());
+                if (Component* c = ref.Get())
+                    c->Type().FindOperation(marker->operation)->call(c, marker->argument.get());
             }
         }
     }
@@ -106,7 +107,9 @@ float ActivationTrack::End() const {
 
 TILVARO_DEFINE_TYPE(AnimationTrack)
 void AnimationTrack::Describe(TypeBuilder<AnimationTrack>& t) {
-    t.Field("start", &AnimationTrack::start).Field("clip", &AnimationTrack::clip).Field("sharedClip", &AnimationTrack::sharedClip);
+    t.Field("start", &AnimationTrack::start)
+        .Field("clip", &AnimationTrack::clip)
+        .Field("sharedClip", &AnimationTrack::sharedClip);
 }
 std::unique_ptr<TrackPlayer> AnimationTrack::Bind(Entity& root) const {
     Entity* target = root.Find(path);
@@ -115,15 +118,18 @@ std::unique_ptr<TrackPlayer> AnimationTrack::Bind(Entity& root) const {
 
 TILVARO_DEFINE_RECORD(SignalMarker)
 void SignalMarker::Describe(TypeBuilder<SignalMarker>& t) {
-    t.Field("time", &SignalMarker::time).Field("receiver", &SignalMarker::receiver).Field("operation", &SignalMarker::operation);
-    t.Custom("argument", FieldKind::Json, "", [](SignalMarker& m, const Json& v, LoadContext&) {
-        m.argument = std::make_shared<Json>(v);
-    });
+    t.Field("time", &SignalMarker::time)
+        .Field("receiver", &SignalMarker::receiver)
+        .Field("operation", &SignalMarker::operation);
+    t.Custom("argument", FieldKind::Json, "",
+             [](SignalMarker& m, const Json& v, LoadContext&) { m.argument = std::make_shared<Json>(v); });
 }
 
 TILVARO_DEFINE_TYPE(SignalTrack)
 void SignalTrack::Describe(TypeBuilder<SignalTrack>& t) { t.Field("markers", &SignalTrack::markers); }
-std::unique_ptr<TrackPlayer> SignalTrack::Bind(Entity& root) const { return std::make_unique<SignalPlayer>(*this, &root); }
+std::unique_ptr<TrackPlayer> SignalTrack::Bind(Entity& root) const {
+    return std::make_unique<SignalPlayer>(*this, &root);
+}
 float SignalTrack::End() const {
     float end = 0;
     for (const auto& m : markers) end = std::max(end, m.time);
@@ -248,8 +254,10 @@ void TimelinePlayer::Step(float seconds) {
     }
     if (!ended) return;
     time_ = duration;
-    if (wrap_ == TimelineWrap::None) playing_ = false;
-    else paused_ = true;  // hold the last frame
+    if (wrap_ == TimelineWrap::None)
+        playing_ = false;
+    else
+        paused_ = true;  // hold the last frame
     Finished.Raise();
 }
 

@@ -60,7 +60,7 @@ struct SignalMarker {
     TILVARO_RECORD(SignalMarker)
 public:
     float time = 0;
-    std::string receiver;   // the object whose components receive it, relative to the player's object
+    std::string receiver;  // the object whose components receive it, relative to the player's object
     std::string operation;
     std::shared_ptr<Json> argument;
 };

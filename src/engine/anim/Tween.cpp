@@ -32,8 +32,8 @@ struct TweenCore {
     bool finished = false;  // completed or killed
     bool inSequence = false;
 
-    std::function<void()> onStart;      // takes the from-values
-    std::function<void(float)> apply;   // eased progress 0..1
+    std::function<void()> onStart;     // takes the from-values
+    std::function<void(float)> apply;  // eased progress 0..1
     std::function<void()> onComplete;
     std::vector<std::shared_ptr<Promise<void>>> waiters;
 
@@ -325,7 +325,8 @@ void Tween::Update() {
         bool yoyoBack = core->loopType == LoopType::Yoyo && core->loopsDone % 2 == 1;
         if (t >= 1 && (core->loops < 0 || core->loopsDone + 1 < core->loops)) {
             ++core->loopsDone;
-            core->elapsed = core->delay + std::fmod(core->elapsed - core->delay, std::max<double>(core->duration, 1e-6));
+            core->elapsed =
+                core->delay + std::fmod(core->elapsed - core->delay, std::max<double>(core->duration, 1e-6));
             core->ApplyAt(yoyoBack ? 0.f : 1.f);
             if (core->loopType == LoopType::Restart) {
                 for (auto& part : core->parts) {

@@ -118,8 +118,8 @@ std::string DateTime::ToString() const {
     CivilFromDays(ticks_ / kTicksPerDay + kDayZero, y, m, d);
     int64_t inDay = ticks_ % kTicksPerDay;
     int64_t fraction = inDay % TimeSpan::kTicksPerSecond;
-    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}", y, m, d, Hour(), Minute(), Second(),
-                                   fraction);
+    std::string text =
+        fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}", y, m, d, Hour(), Minute(), Second(), fraction);
     if (kind_ == DateTimeKind::Utc) return text + "Z";
     if (kind_ == DateTimeKind::Local) {
         int64_t offset = (ticks_ - Instant()) / TimeSpan::kTicksPerSecond / 60;

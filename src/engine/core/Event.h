@@ -47,9 +47,8 @@ public:
     // A member handler. When T is an engine object, the handler is dropped once the object is destroyed.
     template <typename T, typename R>
     void Add(T* owner, R (T::*method)(Args...)) {
-        AddEntry(detail::MakeKey(owner, method), LifeOf(owner), [owner, method](Args... args) {
-            (owner->*method)(args...);
-        });
+        AddEntry(detail::MakeKey(owner, method), LifeOf(owner),
+                 [owner, method](Args... args) { (owner->*method)(args...); });
     }
     template <typename T, typename R>
     void Remove(T* owner, R (T::*method)(Args...)) {
@@ -57,12 +56,10 @@ public:
     }
 
     // A free handler with a key of the caller's choice for removal (often the owner's address).
-    void Add(const void* key, std::function<void(Args...)> fn) {
-        AddEntry(detail::MakeKey(key, 0), {}, std::move(fn));
-    }
+    void Add(const void* key, std::function<void(Args...)> fn) { AddEntry(detail::MakeKey(key, 0), {}, std::move(fn)); }
     // A handler tied to an engine object: dropped once the object is destroyed.
     template <typename T>
-        requires std::is_base_of_v<Trackable, T>
+    requires std::is_base_of_v<Trackable, T>
     void Add(T* owner, std::function<void(Args...)> fn) {
         AddEntry(detail::MakeKey(owner, 0), LifeOf(owner), std::move(fn));
     }
@@ -133,7 +130,8 @@ private:
     void DropDead() {
         auto next = std::make_shared<List>();
         for (const auto& entry : *handlers_) {
-            if (!entry.life.slot || HandleTable::Resolve(entry.life.slot, entry.life.generation)) next->push_back(entry);
+            if (!entry.life.slot || HandleTable::Resolve(entry.life.slot, entry.life.generation))
+                next->push_back(entry);
         }
         handlers_ = std::move(next);
     }

@@ -62,8 +62,10 @@ std::vector<Entry> TakeDue(std::vector<Entry>& list, Due due) {
     auto keep = list.begin();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (!it->life->alive) continue;
-        if (due(*it)) ready.push_back(std::move(*it));
-        else *keep++ = std::move(*it);
+        if (due(*it))
+            ready.push_back(std::move(*it));
+        else
+            *keep++ = std::move(*it);
     }
     list.erase(keep, list.end());
     return ready;
@@ -100,8 +102,10 @@ void Scheduler::RunTimed() {
             Stop(entry.life);
             continue;
         }
-        if (holds) Resume(std::move(entry.life));
-        else conditional_.push_back(std::move(entry));
+        if (holds)
+            Resume(std::move(entry.life));
+        else
+            conditional_.push_back(std::move(entry));
     }
     // Keep the ones queued while resuming after the ones still waiting, in the order they were queued.
 }

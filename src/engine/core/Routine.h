@@ -285,8 +285,10 @@ public:
             return BasicTask(this->state);
         }
         auto initial_suspend() noexcept {
-            if constexpr (Lazy) return std::suspend_always{};
-            else return std::suspend_never{};
+            if constexpr (Lazy)
+                return std::suspend_always{};
+            else
+                return std::suspend_never{};
         }
         template <typename V>
         void return_value(V&& v) {
@@ -330,8 +332,10 @@ public:
             return BasicTask(this->state);
         }
         auto initial_suspend() noexcept {
-            if constexpr (Lazy) return std::suspend_always{};
-            else return std::suspend_never{};
+            if constexpr (Lazy)
+                return std::suspend_always{};
+            else
+                return std::suspend_never{};
         }
         void return_void() {}
     };
@@ -374,8 +378,10 @@ public:
     template <typename... V>
     void SetResult(V&&... value) {
         if (state_->done) return;
-        if constexpr (std::is_void_v<T>) state_->value.emplace(true);
-        else state_->value.emplace(std::forward<V>(value)...);
+        if constexpr (std::is_void_v<T>)
+            state_->value.emplace(true);
+        else
+            state_->value.emplace(std::forward<V>(value)...);
         Finish();
     }
     void SetError(std::exception_ptr error) {

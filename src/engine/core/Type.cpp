@@ -54,8 +54,10 @@ void TypeInfo::ReadFields(void* object, const Json& value, LoadContext& context)
     for (auto it = value.begin(); it != value.end(); ++it) {
         context.where = where.empty() ? it.key() : where + "." + it.key();
         const FieldInfo* field = FindField(it.key());
-        if (!field) context.Fail("unknown field of " + name_);
-        else field->read(object, it.value(), context);
+        if (!field)
+            context.Fail("unknown field of " + name_);
+        else
+            field->read(object, it.value(), context);
     }
     context.where = where;
 }
@@ -193,8 +195,10 @@ void FieldCodec<Color>::Read(Color& out, const Json& v, LoadContext& c) {
         return;
     }
     float f[4] = {1, 1, 1, 1};
-    if (v.is_array() && v.size() == 3) detail::ReadFloats(v, f, 3, c);
-    else detail::ReadFloats(v, f, 4, c);
+    if (v.is_array() && v.size() == 3)
+        detail::ReadFloats(v, f, 3, c);
+    else
+        detail::ReadFloats(v, f, 4, c);
     out = {f[0], f[1], f[2], f[3]};
 }
 
@@ -208,8 +212,10 @@ void FieldCodec<Curve>::Read(Curve& out, const Json& v, LoadContext& c) {
     std::vector<bool> explicitTangents;
     for (const auto& k : v) {
         float f[4] = {};
-        if (k.is_array() && k.size() == 4) detail::ReadFloats(k, f, 4, c);
-        else detail::ReadFloats(k, f, 2, c);
+        if (k.is_array() && k.size() == 4)
+            detail::ReadFloats(k, f, 4, c);
+        else
+            detail::ReadFloats(k, f, 2, c);
         keys.push_back({f[0], f[1], f[2], f[3]});
         explicitTangents.push_back(k.size() == 4);
     }

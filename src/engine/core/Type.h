@@ -144,10 +144,10 @@ public:
 
 // Declares a described class. In the header, inside the class: TILVARO_TYPE(Name, Base). In the source file:
 // TILVARO_DEFINE_TYPE(Name) followed by the body of `void Name::Describe(engine::TypeBuilder<Name>& t)`.
-#define TILVARO_TYPE(Name, BaseName)                                           \
+#define TILVARO_TYPE(Name, BaseName)                                         \
 public:                                                                      \
     using Base = BaseName;                                                   \
-    [[maybe_unused]] static constexpr const char* kTypeName = #Name;                       \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Name;         \
     static const ::engine::TypeInfo& StaticType();                           \
     const ::engine::TypeInfo& Type() const override { return StaticType(); } \
     static void Describe(::engine::TypeBuilder<Name>& t);                    \
@@ -155,22 +155,22 @@ public:                                                                      \
 private:
 
 // The root of a family of described classes (Component, Asset).
-#define TILVARO_ROOT_TYPE(Name)                                           \
-public:                                                                 \
-    using Base = void;                                                  \
-    [[maybe_unused]] static constexpr const char* kTypeName = #Name;                  \
-    static const ::engine::TypeInfo& StaticType();                      \
+#define TILVARO_ROOT_TYPE(Name)                                             \
+public:                                                                     \
+    using Base = void;                                                      \
+    [[maybe_unused]] static constexpr const char* kTypeName = #Name;        \
+    static const ::engine::TypeInfo& StaticType();                          \
     virtual const ::engine::TypeInfo& Type() const { return StaticType(); } \
-    static void Describe(::engine::TypeBuilder<Name>& t);               \
-                                                                        \
+    static void Describe(::engine::TypeBuilder<Name>& t);                   \
+                                                                            \
 private:
 
 // The same for plain records, which have no virtual Type().
-#define TILVARO_RECORD(Name)                                \
-public:                                                     \
-    static const ::engine::TypeInfo& StaticType();          \
-    static void Describe(::engine::TypeBuilder<Name>& t);   \
-                                                            \
+#define TILVARO_RECORD(Name)                              \
+public:                                                   \
+    static const ::engine::TypeInfo& StaticType();        \
+    static void Describe(::engine::TypeBuilder<Name>& t); \
+                                                          \
 private:
 
 namespace engine {

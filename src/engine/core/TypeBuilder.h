@@ -23,7 +23,9 @@ template <typename M, typename Enable = void>
 struct FieldCodec;
 
 template <typename T>
-concept Described = requires { T::StaticType(); };
+concept Described = requires {
+    T::StaticType();
+};
 
 namespace detail {
 [[noreturn]] void BadValue(LoadContext& context, const char* expected, const Json& value);
@@ -41,8 +43,7 @@ struct FieldCodec<bool> {
     static void Write(const bool& in, Json& out) { out = in; }
 };
 template <typename I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-struct FieldCodec<I> {
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldCodec<I> {
     static constexpr FieldKind kKind = FieldKind::Int;
     static std::string Detail() { return {}; }
     static void Read(I& out, const Json& v, LoadContext& c) {
@@ -52,7 +53,7 @@ struct FieldCodec<I> {
     static void Write(const I& in, Json& out) { out = in; }
 };
 template <typename F>
-    requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
     static constexpr FieldKind kKind = FieldKind::Float;
     static std::string Detail() { return {}; }
@@ -120,7 +121,7 @@ struct FieldCodec<Json> {
     static void Write(const Json& in, Json& out) { out = in; }
 };
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static constexpr FieldKind kKind = FieldKind::Enum;
     static std::string Detail() { return EnumTraits<E>::Info().name; }
@@ -139,8 +140,10 @@ struct FieldCodec<E> {
     }
     static void Write(const E& in, Json& out) {
         const std::string* name = EnumTraits<E>::Info().NameOf(static_cast<int>(in));
-        if (name) out = *name;
-        else out = static_cast<int>(in);
+        if (name)
+            out = *name;
+        else
+            out = static_cast<int>(in);
     }
 };
 template <typename M>
@@ -192,8 +195,7 @@ struct FieldCodec<std::map<K, V>> {
 };
 // A nested plain record with its own Describe.
 template <typename R>
-    requires(Described<R> && !std::is_polymorphic_v<R>)
-struct FieldCodec<R> {
+requires(Described<R> && !std::is_polymorphic_v<R>) struct FieldCodec<R> {
     static constexpr FieldKind kKind = FieldKind::Record;
     static std::string Detail() { return R::StaticType().Name(); }
     static void Read(R& out, const Json& v, LoadContext& c) {
@@ -206,8 +208,10 @@ struct FieldCodec<R> {
 namespace detail {
 template <typename V>
 void ToFloats(const V& value, float out[4]) {
-    if constexpr (std::is_same_v<V, float>) out[0] = value;
-    else if constexpr (std::is_same_v<V, bool>) out[0] = value ? 1.f : 0.f;
+    if constexpr (std::is_same_v<V, float>)
+        out[0] = value;
+    else if constexpr (std::is_same_v<V, bool>)
+        out[0] = value ? 1.f : 0.f;
     else if constexpr (std::is_same_v<V, Color>) {
         out[0] = value.r, out[1] = value.g, out[2] = value.b, out[3] = value.a;
     } else {
@@ -216,9 +220,12 @@ void ToFloats(const V& value, float out[4]) {
 }
 template <typename V>
 V FromFloats(const float in[4]) {
-    if constexpr (std::is_same_v<V, float>) return in[0];
-    else if constexpr (std::is_same_v<V, bool>) return in[0] > 0.5f;
-    else if constexpr (std::is_same_v<V, Color>) return Color{in[0], in[1], in[2], in[3]};
+    if constexpr (std::is_same_v<V, float>)
+        return in[0];
+    else if constexpr (std::is_same_v<V, bool>)
+        return in[0] > 0.5f;
+    else if constexpr (std::is_same_v<V, Color>)
+        return Color{in[0], in[1], in[2], in[3]};
     else {
         V v;
         for (int i = 0; i < V::length(); ++i) v[i] = in[i];
@@ -227,11 +234,16 @@ V FromFloats(const float in[4]) {
 }
 template <typename V>
 constexpr PropertyInfo::Kind PropertyKindOf() {
-    if constexpr (std::is_same_v<V, float>) return PropertyInfo::Kind::Float;
-    else if constexpr (std::is_same_v<V, bool>) return PropertyInfo::Kind::Bool;
-    else if constexpr (std::is_same_v<V, Color>) return PropertyInfo::Kind::Color;
-    else if constexpr (V::length() == 2) return PropertyInfo::Kind::Vector2;
-    else return PropertyInfo::Kind::Vector3;
+    if constexpr (std::is_same_v<V, float>)
+        return PropertyInfo::Kind::Float;
+    else if constexpr (std::is_same_v<V, bool>)
+        return PropertyInfo::Kind::Bool;
+    else if constexpr (std::is_same_v<V, Color>)
+        return PropertyInfo::Kind::Color;
+    else if constexpr (V::length() == 2)
+        return PropertyInfo::Kind::Vector2;
+    else
+        return PropertyInfo::Kind::Vector3;
 }
 }  // namespace detail
 
@@ -267,14 +279,14 @@ public:
     template <typename V, typename C, typename G>
     TypeBuilder& Property(const char* name, G (C::*getter)() const, void (C::*setter)(V)) {
         using Value = std::decay_t<V>;
-        type_.properties.push_back(PropertyInfo{
-            detail::PropertyKindOf<Value>(), name,
-            [getter](const void* object, float out[4]) {
-                detail::ToFloats<Value>((static_cast<const T*>(object)->*getter)(), out);
-            },
-            [setter](void* object, const float in[4]) {
-                (static_cast<T*>(object)->*setter)(detail::FromFloats<Value>(in));
-            }});
+        type_.properties.push_back(PropertyInfo{detail::PropertyKindOf<Value>(), name,
+                                                [getter](const void* object, float out[4]) {
+                                                    detail::ToFloats<Value>((static_cast<const T*>(object)->*getter)(),
+                                                                            out);
+                                                },
+                                                [setter](void* object, const float in[4]) {
+                                                    (static_cast<T*>(object)->*setter)(detail::FromFloats<Value>(in));
+                                                }});
         return *this;
     }
 
@@ -308,13 +320,17 @@ private:
 
 template <typename T>
 const TypeInfo* BaseTypeOf() {
-    if constexpr (requires { T::Base::StaticType(); }) return &T::Base::StaticType();
-    else return nullptr;
+    if constexpr (requires { T::Base::StaticType(); })
+        return &T::Base::StaticType();
+    else
+        return nullptr;
 }
 template <typename T>
 constexpr uint32_t CallbacksOfType() {
-    if constexpr (requires { T::template CallbackMask<T>(); }) return T::template CallbackMask<T>();
-    else return 0;
+    if constexpr (requires { T::template CallbackMask<T>(); })
+        return T::template CallbackMask<T>();
+    else
+        return 0;
 }
 
 namespace detail {
@@ -340,11 +356,11 @@ const EnumInfo& MakeEnum(const char* name, std::vector<std::pair<std::string, in
 }  // namespace engine
 
 // Defines StaticType for a class declared with TILVARO_TYPE or TILVARO_RECORD.
-#define TILVARO_DEFINE_TYPE(Name)                                                                          \
-    const ::engine::TypeInfo& Name::StaticType() {                                                         \
-        static const ::engine::TypeInfo& type = ::engine::detail::MakeType<Name>(        \
-            #Name, ::engine::BaseTypeOf<Name>(), ::engine::CallbacksOfType<Name>());                        \
-        return type;                                                                                       \
+#define TILVARO_DEFINE_TYPE(Name)                                                                                     \
+    const ::engine::TypeInfo& Name::StaticType() {                                                                    \
+        static const ::engine::TypeInfo& type =                                                                       \
+            ::engine::detail::MakeType<Name>(#Name, ::engine::BaseTypeOf<Name>(), ::engine::CallbacksOfType<Name>()); \
+        return type;                                                                                                  \
     }
 #define TILVARO_DEFINE_RECORD(Name)                                                                  \
     const ::engine::TypeInfo& Name::StaticType() {                                                   \
@@ -353,10 +369,8 @@ const EnumInfo& MakeEnum(const char* name, std::vector<std::pair<std::string, in
     }
 
 // Gives an enum its names for templates and records: TILVARO_ENUM(ns::Kind, "Kind", {"A", 0}, {"B", 1}).
-#define TILVARO_ENUM(Type, Name, ...)                                                  \
-    template <>                                                                      \
-    struct engine::EnumTraits<Type> {                                                \
-        static const ::engine::EnumInfo& Info() {                                    \
-            return ::engine::MakeEnum<Type>(Name, {__VA_ARGS__});                    \
-        }                                                                            \
+#define TILVARO_ENUM(Type, Name, ...)                                                                     \
+    template <>                                                                                           \
+    struct engine::EnumTraits<Type> {                                                                     \
+        static const ::engine::EnumInfo& Info() { return ::engine::MakeEnum<Type>(Name, {__VA_ARGS__}); } \
     }

@@ -17,7 +17,27 @@ struct PointerEvent {
     glm::vec2 position{0};
 };
 
-enum class Key { Unknown, Escape, Back, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, Space, F1, F2, F3, F12, Shift };
+enum class Key {
+    Unknown,
+    Escape,
+    Back,
+    Enter,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Tab,
+    Space,
+    F1,
+    F2,
+    F3,
+    F12,
+    Shift
+};
 
 struct KeyEvent {
     Key key = Key::Unknown;

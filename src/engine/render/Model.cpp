@@ -8,8 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-TILVARO_ENUM(engine::ModelShape, "ModelShape", {"Box", 0}, {"Cylinder", 1}, {"Sphere", 2}, {"Capsule", 3},
-             {"Torus", 4}, {"Lathe", 5}, {"Extrude", 6}, {"Plane", 7}, {"Model", 8});
+TILVARO_ENUM(engine::ModelShape, "ModelShape", {"Box", 0}, {"Cylinder", 1}, {"Sphere", 2}, {"Capsule", 3}, {"Torus", 4},
+             {"Lathe", 5}, {"Extrude", 6}, {"Plane", 7}, {"Model", 8});
 
 namespace engine {
 
@@ -55,13 +55,19 @@ void Model::AppendTo(MeshBuilder& builder, int depth) const {
         int segments = part.segments;
         switch (part.shape) {
             case ModelShape::Box: builder.Box(part.size, part.bevel, segments > 0 ? segments : 2); break;
-            case ModelShape::Cylinder: builder.Cylinder(part.radius, part.height, segments > 0 ? segments : 24, part.bevel); break;
-            case ModelShape::Sphere: builder.Sphere(part.radius, segments > 0 ? segments : 20, segments > 0 ? segments / 2 + 2 : 12); break;
+            case ModelShape::Cylinder:
+                builder.Cylinder(part.radius, part.height, segments > 0 ? segments : 24, part.bevel);
+                break;
+            case ModelShape::Sphere:
+                builder.Sphere(part.radius, segments > 0 ? segments : 20, segments > 0 ? segments / 2 + 2 : 12);
+                break;
             case ModelShape::Capsule: builder.Capsule(part.radius, part.height, segments > 0 ? segments : 16); break;
             case ModelShape::Torus: builder.Torus(part.radius, part.tube, segments > 0 ? segments : 24); break;
             case ModelShape::Lathe: builder.Lathe(part.profile, segments > 0 ? segments : 24); break;
             case ModelShape::Extrude: builder.Extrude(part.outline, part.depth, part.bevel); break;
-            case ModelShape::Plane: builder.Plane(glm::vec2(part.size.x, part.size.z), segments > 0 ? segments : 1); break;
+            case ModelShape::Plane:
+                builder.Plane(glm::vec2(part.size.x, part.size.z), segments > 0 ? segments : 1);
+                break;
             case ModelShape::Model:
                 if (!part.model) break;
                 if (depth >= kMaxNesting) {

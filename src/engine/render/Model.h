@@ -24,13 +24,13 @@ struct ModelPart {
     TILVARO_RECORD(ModelPart)
 public:
     ModelShape shape = ModelShape::Box;
-    glm::vec3 size{1, 1, 1};      // box; plane uses x and z
-    float radius = 0.5f;          // cylinder, sphere, capsule, torus
-    float height = 1;             // cylinder, capsule
-    float tube = 0.1f;            // torus
-    float bevel = 0;              // box, cylinder, extrude
-    float depth = 0.1f;           // extrude
-    int segments = 0;             // 0: the primitive's own default
+    glm::vec3 size{1, 1, 1};         // box; plane uses x and z
+    float radius = 0.5f;             // cylinder, sphere, capsule, torus
+    float height = 1;                // cylinder, capsule
+    float tube = 0.1f;               // torus
+    float bevel = 0;                 // box, cylinder, extrude
+    float depth = 0.1f;              // extrude
+    int segments = 0;                // 0: the primitive's own default
     std::vector<glm::vec2> profile;  // lathe: (radius, height) bottom to top
     std::vector<glm::vec2> outline;  // extrude: counter-clockwise in XY
     Model* model = nullptr;          // shape Model: another model placed here

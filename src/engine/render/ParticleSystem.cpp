@@ -1,8 +1,8 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/assets/AssetCodecs.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/RenderCodecs.h"
 #include "engine/scene/Entity.h"

@@ -4,6 +4,5 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/DrawList2D.h"
 
-TILVARO_ENUM(engine::Material2D::Shader, "Shader2D", {"Sprite", 0}, {"Grayscale", 1}, {"Text", 2},
-             {"Blur", 3});
+TILVARO_ENUM(engine::Material2D::Shader, "Shader2D", {"Sprite", 0}, {"Grayscale", 1}, {"Text", 2}, {"Blur", 3});
 TILVARO_ENUM(engine::Blend, "Blend", {"Alpha", 0}, {"Additive", 1}, {"Multiply", 2});

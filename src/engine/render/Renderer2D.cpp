@@ -102,8 +102,8 @@ void main() {
 
 struct Program {
     GLuint id = 0;
-    GLint mvp = -1, texture = -1, add = -1, cutoff = -1, multiply = -1, spread = -1, outline = -1, outlineWidth = -1, blur = -1,
-          clampRect = -1;
+    GLint mvp = -1, texture = -1, add = -1, cutoff = -1, multiply = -1, spread = -1, outline = -1, outlineWidth = -1,
+          blur = -1, clampRect = -1;
     void Load(const char* name, const char* fragment) {
         id = gl::CompileProgram(name, kVertex, fragment);
         if (!id) return;

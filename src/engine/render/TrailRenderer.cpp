@@ -1,7 +1,7 @@
 #include "engine/render/TrailRenderer.h"
 
-#include "engine/core/Time.h"
 #include "engine/assets/AssetCodecs.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderCodecs.h"

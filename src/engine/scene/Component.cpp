@@ -21,8 +21,10 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!entity_ || !entity_->ActiveInHierarchy() || destroyed_) return;
-    if (enabled) entity_->GetRuntime().EnableComponent(this);
-    else entity_->GetRuntime().DisableComponent(this);
+    if (enabled)
+        entity_->GetRuntime().EnableComponent(this);
+    else
+        entity_->GetRuntime().DisableComponent(this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 struct PhysicsState {
-    std::vector<Collider2D*> colliders;  // enabled ones, in enable order
+    std::vector<Collider2D*> colliders;                // enabled ones, in enable order
     std::set<std::pair<uint64_t, uint64_t>> touching;  // pairs by handle, from the last step
     std::map<uint64_t, Ref<Collider2D>> byKey;
     Physics2D::SortKey sortKey;
@@ -149,17 +149,22 @@ void Physics2D::Step() {
         Collider2D* b = find(pair.second);
         if (!a || !b) continue;
         bool stays = previous.count(pair) > 0;
-        Notify(a, b, [stays](TriggerListener& l, Collider2D* o) { stays ? l.OnTriggerStay2D(o) : l.OnTriggerEnter2D(o); });
+        Notify(a, b,
+               [stays](TriggerListener& l, Collider2D* o) { stays ? l.OnTriggerStay2D(o) : l.OnTriggerEnter2D(o); });
         if ((a = find(pair.first)) && (b = find(pair.second))) {
-            Notify(b, a, [stays](TriggerListener& l, Collider2D* o) { stays ? l.OnTriggerStay2D(o) : l.OnTriggerEnter2D(o); });
+            Notify(b, a, [stays](TriggerListener& l, Collider2D* o) {
+                stays ? l.OnTriggerStay2D(o) : l.OnTriggerEnter2D(o);
+            });
         }
     }
     for (const auto& pair : previous) {
         if (touching.count(pair)) continue;
         Collider2D* a = find(pair.first);
         Collider2D* b = find(pair.second);
-        if (a && b && a->IsActiveAndEnabled()) Notify(a, b, [](TriggerListener& l, Collider2D* o) { l.OnTriggerExit2D(o); });
-        if (a && b && b->IsActiveAndEnabled()) Notify(b, a, [](TriggerListener& l, Collider2D* o) { l.OnTriggerExit2D(o); });
+        if (a && b && a->IsActiveAndEnabled())
+            Notify(a, b, [](TriggerListener& l, Collider2D* o) { l.OnTriggerExit2D(o); });
+        if (a && b && b->IsActiveAndEnabled())
+            Notify(b, a, [](TriggerListener& l, Collider2D* o) { l.OnTriggerExit2D(o); });
     }
     std::erase_if(state.byKey, [](const auto& entry) { return !entry.second; });
 }
@@ -215,7 +220,8 @@ void Physics2D::DispatchPointer(const std::vector<PointerEvent>& events) {
             Collider2D* pressed = state.pressed.Get();
             state.pressed = nullptr;
             send(pressed, [](TapListener& l) { l.OnTapUp(); });
-            if (pressed && pressed == top && event.phase == PointerPhase::Up) send(top, [](TapListener& l) { l.OnTap(); });
+            if (pressed && pressed == top && event.phase == PointerPhase::Up)
+                send(top, [](TapListener& l) { l.OnTap(); });
         }
     }
 }

@@ -6,8 +6,8 @@
 
 #include "engine/input/Input.h"
 
-#include <glm/vec2.hpp>
 #include <glm/common.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>

@@ -164,11 +164,7 @@ public:
     operator const T&() const { return value_; }
     T& Get() { return value_; }
     const T& Get() const { return value_; }
-    T operator->() const
-        requires std::is_pointer_v<T>
-    {
-        return value_;
-    }
+    T operator->() const requires std::is_pointer_v<T> { return value_; }
 
 private:
     T value_;

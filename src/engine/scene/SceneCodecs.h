@@ -13,14 +13,16 @@ namespace detail {
 Entity* ResolvePath(LoadContext& context, const std::string& path, Entity* owner);
 // The path as its template wrote it, for messages.
 std::string WrittenPath(const std::string& path);
-}
+}  // namespace detail
 
 template <typename T>
 struct FieldCodec<Ref<T>> {
     static constexpr FieldKind kKind = FieldKind::Reference;
     static std::string Detail() {
-        if constexpr (std::is_same_v<T, Entity>) return "Entity";
-        else return T::StaticType().Name();
+        if constexpr (std::is_same_v<T, Entity>)
+            return "Entity";
+        else
+            return T::StaticType().Name();
     }
     static void Read(Ref<T>& out, const Json& v, LoadContext& c) {
         if (v.is_null()) {

@@ -56,18 +56,18 @@ void BootContext::SetupContainers() {
     }
     engine::Entity* scene = GetEntity().Parent();
     c.BindTemplate<IApplicationService, ApplicationService>(applicationService, scene);  // 1
-    c.BindSingleton<IAddressableService, AddressableService>();                         // 2
-    c.BindSingleton<IFirestoreService, FirestoreService>();                             // 3
-    c.BindSingleton<IFirebaseAnalyticsService, FirebaseAnalyticsService>();             // 4
-    c.BindSingleton<DIBuilder>();                                                       // 5
-    c.BindSingleton<IInternetController, InternetController>();                         // 6
-    c.BindSingleton<IUserService, UserService>();                                       // 7
-    c.BindTemplate<SoundBase>(soundBase, scene);                                        // 8
-    c.BindTemplate<IUIService, UIService>(uiService, scene);                            // 11
-    c.BindTemplate<IDataService, DataService>(dataService, scene);                      // 13
-    c.BindSingleton<IUserNetHandler, UserNetHandler>();                                 // 14
-    c.BindTemplate<ServerTime>(serverTime, scene);                                      // 19
-    c.BindTemplate<GameManager>(gameManager, scene);                                    // 20
+    c.BindSingleton<IAddressableService, AddressableService>();                          // 2
+    c.BindSingleton<IFirestoreService, FirestoreService>();                              // 3
+    c.BindSingleton<IFirebaseAnalyticsService, FirebaseAnalyticsService>();              // 4
+    c.BindSingleton<DIBuilder>();                                                        // 5
+    c.BindSingleton<IInternetController, InternetController>();                          // 6
+    c.BindSingleton<IUserService, UserService>();                                        // 7
+    c.BindTemplate<SoundBase>(soundBase, scene);                                         // 8
+    c.BindTemplate<IUIService, UIService>(uiService, scene);                             // 11
+    c.BindTemplate<IDataService, DataService>(dataService, scene);                       // 13
+    c.BindSingleton<IUserNetHandler, UserNetHandler>();                                  // 14
+    c.BindTemplate<ServerTime>(serverTime, scene);                                       // 19
+    c.BindTemplate<GameManager>(gameManager, scene);                                     // 20
 }
 
 void BootContext::Update() {

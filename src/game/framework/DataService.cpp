@@ -43,8 +43,10 @@ void ReadSettings(const engine::Json& data, SettingsData& out) {
     auto read = [&](const char* name, int& field) {
         auto it = data.find(name);
         if (it == data.end()) return;
-        if (it->is_number_integer()) field = it->get<int>();
-        else engine::Log::Error("Settings: \"{}\" is not a whole number", name);
+        if (it->is_number_integer())
+            field = it->get<int>();
+        else
+            engine::Log::Error("Settings: \"{}\" is not a whole number", name);
     };
     read("OutOfMovesCrystalsCost", out.OutOfMovesCrystalsCost);
     read("DelayTimeToGetLive", out.DelayTimeToGetLive);
@@ -71,10 +73,10 @@ engine::Task<> DataService::GetSettingsData() {
 
 void DataService::SetListener() {
     if (!firestoreService) return;
-    firestoreService->GetSettingsDocReference().Listen([this, alive = engine::Ref<DataService>(this)](
-                                                            const platform::DocumentSnapshot& snapshot) {
-        if (alive && snapshot.Exists()) ReadSettings(snapshot.Data(), dynamicData.SettingsData);
-    });
+    firestoreService->GetSettingsDocReference().Listen(
+        [this, alive = engine::Ref<DataService>(this)](const platform::DocumentSnapshot& snapshot) {
+            if (alive && snapshot.Exists()) ReadSettings(snapshot.Data(), dynamicData.SettingsData);
+        });
 }
 
 void DataService::SaveVansData() {

@@ -55,7 +55,9 @@ private:
 };
 
 template <typename T>
-concept HasInject = requires(T& t, Injection& in) { t.Inject(in); };
+concept HasInject = requires(T& t, Injection& in) {
+    t.Inject(in);
+};
 
 class DiContainer {
 public:
@@ -68,8 +70,7 @@ public:
 
     // Binds Key to a singleton of Impl, built, injected and post-constructed now.
     template <typename Key, typename Impl = Key>
-        requires std::derived_from<Impl, Key> && (!std::is_abstract_v<Impl>)
-    Impl* BindSingleton() {
+    requires std::derived_from<Impl, Key> &&(!std::is_abstract_v<Impl>)Impl* BindSingleton() {
         Impl* made = BuildOwned<Impl>();
         singletons_[detail::TypeKey<Key>()] = static_cast<Key*>(made);
         return made;
@@ -77,8 +78,8 @@ public:
 
     // Binds Key to the Impl component of a new instance of `source`, injected now (its Awake has already run).
     template <typename Key, typename Impl = Key>
-        requires std::derived_from<Impl, Key>
-    Impl* BindTemplate(const engine::Template* source, engine::Entity* parent = nullptr) {
+    requires std::derived_from<Impl, Key> Impl* BindTemplate(const engine::Template* source,
+                                                             engine::Entity* parent = nullptr) {
         if (!source) throw std::runtime_error("binding " + Name<Key>() + ": no template");
         engine::Entity* object = engine::Runtime::Current().Instantiate(*source, parent);
         Impl* component = object ? object->GetComponentInChildren<Impl>() : nullptr;
@@ -125,8 +126,10 @@ public:
 private:
     template <typename T>
     static std::string Name() {
-        if constexpr (requires { T::StaticType(); }) return T::StaticType().Name();
-        else return "a service";
+        if constexpr (requires { T::StaticType(); })
+            return T::StaticType().Name();
+        else
+            return "a service";
     }
 
     template <typename T>

@@ -67,7 +67,8 @@ public:
             co_return;
         }
         targetStatus = MediatorStatusType::Closing;
-        if (viewInstance && viewInstance->IsPlaySounds() && canPress_ && soundBase) soundBase->PlayOneShot("close_window");
+        if (viewInstance && viewInstance->IsPlaySounds() && canPress_ && soundBase)
+            soundBase->PlayOneShot("close_window");
         co_await WaitLoading();
         if (targetStatus == MediatorStatusType::Closing) {
             HandleArgsOnHide(std::move(args));
@@ -154,7 +155,8 @@ private:
     engine::LazyTask<> LoadAndInitView() {
         try {
             if (!addressableService) throw std::runtime_error("no asset service to load the view with");
-            engine::Template* pref = co_await addressableService->template LoadAsset<engine::Template>(viewAssetReference);
+            engine::Template* pref =
+                co_await addressableService->template LoadAsset<engine::Template>(viewAssetReference);
             OnHandlerLoaded(pref);
         } catch (...) {
             // A failed load fails the waiting show or hide; the next one loads again.

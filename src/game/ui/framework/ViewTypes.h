@@ -33,4 +33,13 @@ enum class PopupType {
 };
 
 // Kept with the others; no list holds it.
-enum class TabType { Home = 0, Inventory = 1, Leaderboard = 2, Market = 3, Shop = 4, Pregame = 5, Contribution = 6, Settings = 7 };
+enum class TabType {
+    Home = 0,
+    Inventory = 1,
+    Leaderboard = 2,
+    Market = 3,
+    Shop = 4,
+    Pregame = 5,
+    Contribution = 6,
+    Settings = 7
+};

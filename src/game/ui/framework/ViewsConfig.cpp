@@ -40,10 +40,14 @@ void ReadPairs(std::vector<ConfigBase::ViewPair<Key>>& out, const engine::Json& 
         for (auto it = item.begin(); it != item.end(); ++it) {
             std::string at = c.where;
             c.where = at + "." + it.key();
-            if (it.key() == "typeName") engine::FieldCodec<std::string>::Read(pair.typeName, it.value(), c);
-            else if (it.key() == "windowType") engine::FieldCodec<Key>::Read(pair.windowType, it.value(), c);
-            else if (it.key() == "refference") engine::FieldCodec<engine::AssetReference>::Read(pair.refference, it.value(), c);
-            else c.Fail("unknown field of a view pair");
+            if (it.key() == "typeName")
+                engine::FieldCodec<std::string>::Read(pair.typeName, it.value(), c);
+            else if (it.key() == "windowType")
+                engine::FieldCodec<Key>::Read(pair.windowType, it.value(), c);
+            else if (it.key() == "refference")
+                engine::FieldCodec<engine::AssetReference>::Read(pair.refference, it.value(), c);
+            else
+                c.Fail("unknown field of a view pair");
             c.where = at;
         }
         out.push_back(std::move(pair));
@@ -67,9 +71,13 @@ std::map<Key, engine::AssetReference> MapOf(const std::vector<ConfigBase::ViewPa
 TILVARO_DEFINE_TYPE(ViewsConfig)
 void ViewsConfig::Describe(engine::TypeBuilder<ViewsConfig>& t) {
     t.Custom("windowViews", engine::FieldKind::List, "ViewPair",
-             [](ViewsConfig& c, const engine::Json& v, engine::LoadContext& context) { ReadPairs(c.windowViews, v, context); });
+             [](ViewsConfig& c, const engine::Json& v, engine::LoadContext& context) {
+                 ReadPairs(c.windowViews, v, context);
+             });
     t.Custom("popupViews", engine::FieldKind::List, "ViewPair",
-             [](ViewsConfig& c, const engine::Json& v, engine::LoadContext& context) { ReadPairs(c.popupViews, v, context); });
+             [](ViewsConfig& c, const engine::Json& v, engine::LoadContext& context) {
+                 ReadPairs(c.popupViews, v, context);
+             });
 }
 
 void ViewsConfig::Init() {

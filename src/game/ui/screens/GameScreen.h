@@ -40,7 +40,9 @@ public:
     void Inject(Injection& in);
 
 protected:
-    engine::AssetReference GetAssetReference(ViewsConfig& config) override { return WindowRef(config, WindowType::Game); }
+    engine::AssetReference GetAssetReference(ViewsConfig& config) override {
+        return WindowRef(config, WindowType::Game);
+    }
     void HandleLoadedAsset(engine::Template* pref) override;
     void ShowReady() override;
 

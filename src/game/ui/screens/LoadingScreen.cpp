@@ -10,8 +10,8 @@
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 TILVARO_DEFINE_TYPE(LoadingScreenView)
 void LoadingScreenView::Describe(engine::TypeBuilder<LoadingScreenView>& t) {

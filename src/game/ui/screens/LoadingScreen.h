@@ -37,7 +37,9 @@ public:
     void OnProgressUpdate(float value);
 
 protected:
-    engine::AssetReference GetAssetReference(ViewsConfig& config) override { return WindowRef(config, WindowType::Loading); }
+    engine::AssetReference GetAssetReference(ViewsConfig& config) override {
+        return WindowRef(config, WindowType::Loading);
+    }
     void HandleLoadedAsset(engine::Template* pref) override;
     void ShowReady() override;
 

@@ -12,7 +12,9 @@ class CompanyScreenView : public BaseView {
 
 class CompanyScreenMediator : public UIMediatorBase<CompanyScreenView> {
 protected:
-    engine::AssetReference GetAssetReference(ViewsConfig& config) override { return WindowRef(config, WindowType::Company); }
+    engine::AssetReference GetAssetReference(ViewsConfig& config) override {
+        return WindowRef(config, WindowType::Company);
+    }
     void HandleLoadedAsset(engine::Template* pref) override {
         CreateViewAsset(pref, false);
         viewInstance->SetActive(false);
@@ -29,7 +31,9 @@ class WaitingScreenView : public BaseView {
 
 class WaitingScreenMediator : public UIMediatorBase<WaitingScreenView> {
 protected:
-    engine::AssetReference GetAssetReference(ViewsConfig& config) override { return PopupRef(config, PopupType::Waiting); }
+    engine::AssetReference GetAssetReference(ViewsConfig& config) override {
+        return PopupRef(config, PopupType::Waiting);
+    }
     void HandleLoadedAsset(engine::Template* pref) override {
         CreateViewAsset(pref, true);
         viewInstance->SetActive(false);
