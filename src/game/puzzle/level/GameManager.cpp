@@ -61,6 +61,8 @@ engine::Routine GameManager::FirstFrame() {
     if (userService) userService->ProfileUpdated().Add(this, &GameManager::InitializeUser);
     while (!firestoreService) co_await engine::NextFrame();
     firestoreService->LoginSuccess().Add(this, &GameManager::HandleLoginSuccess);
+    // A sign-in that finished before this first frame has raised its one notice already.
+    if (!firestoreService->UserID().empty()) HandleLoginSuccess();
 }
 
 void GameManager::HandleLoginSuccess() {
