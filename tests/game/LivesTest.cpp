@@ -5,6 +5,7 @@
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameSettings.h"
 #include "game/puzzle/level/LifeTimer.h"
+#include "game/ui/framework/CounterWidgets.h"
 
 #include <optional>
 
@@ -206,6 +207,41 @@ TEST_F(LivesTest, ALifeArrivesAsTheCountdownPassesOneSecond) {
     EXPECT_NEAR(host->restLifeTimer, 1800, 1);
     RunFor(0.1);
     EXPECT_EQ(host->lifeTimer->value, "Full");
+}
+
+TEST_F(LivesTest, BoostersCrystalsSwitchesAndLevelGoThroughTheRecord) {
+    StoredRecord({{"Crystals", 50}, {"UserId", ""}, {"LastMatch2Level", 120}, {"LastEocMatch2Level", 7}});
+    host->levelCount = 120;
+    SignIn();
+    ASSERT_TRUE(CaughtUp());
+    RunFor(1.5);
+    EXPECT_EQ(host->GetCurrentLevel(), 7) << "past the last level asset the end-of-content level is played";
+
+    const BoostType kinds[] = {BoostType::Rocket, BoostType::Dynamite,    BoostType::ColorBomb, BoostType::Hammer,
+                               BoostType::Saw,    BoostType::PaintRoller, BoostType::FanRandom};
+    for (int i = 0; i < 7; ++i) host->SetBooster(kinds[i], 10 + i);
+    host->AddBooster(BoostType::Rocket, 2);
+    EXPECT_FALSE(host->Purchasing(60));
+    EXPECT_TRUE(host->Purchasing(20));
+    host->MusicToggleChanged(false);
+    host->SoundToggleChanged(true);
+    RunFor(1.5);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(host->GetBoosterCount(kinds[i]), 10 + i + (i == 0 ? 2 : 0)) << i;
+    EXPECT_EQ(host->GetBoosterCount(BoostType::None), 0);
+    const engine::Json server = Server();
+    EXPECT_EQ(server["PreLevelBooster1"], 12);
+    EXPECT_EQ(server["LevelBooster4"], 16);
+    EXPECT_EQ(server["Crystals"], 30);
+    EXPECT_FALSE(host->GetMusicToggleState());
+    EXPECT_TRUE(host->GetSoundToggleState());
+    EXPECT_EQ(server["UserId"], Id()) << "storing a date of exit fills an empty user id";
+
+    ServerMerge({{"LastMatch2Level", 12}});
+    RunFor(1.5);
+    EXPECT_EQ(host->GetCurrentLevel(), 12);
+
+    settings.CapOfLife = 8;
+    EXPECT_EQ(HeartContainerView::MaxHealthCount(), 8) << "the hearts follow the cap the season pass sets";
 }
 
 }  // namespace
