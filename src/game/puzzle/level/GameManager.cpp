@@ -72,8 +72,6 @@ void GameManager::HandleLoginSuccess() {
 }
 
 void GameManager::OnDestroy() {
-    if (userService) userService->ProfileUpdated().Remove(this, &GameManager::InitializeUser);
-    if (firestoreService) firestoreService->LoginSuccess().Remove(this, &GameManager::HandleLoginSuccess);
     if (Instance.Get() == this) Instance = nullptr;
 }
 

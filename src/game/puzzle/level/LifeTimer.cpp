@@ -76,14 +76,6 @@ void LifeTimer::Start() {
     Enter();
 }
 
-void LifeTimer::OnDestroy() {
-    waiting.Stop();
-    if (applicationService) {
-        applicationService->PauseTriggered().Remove(this, &LifeTimer::Pause);
-        applicationService->OnQuitTriggered().Remove(this, &LifeTimer::Exit);
-    }
-}
-
 void LifeTimer::Enter() {
     // One catch-up waits at a time: two waiting ones would both measure the same absence.
     if (waiting.Running()) return;

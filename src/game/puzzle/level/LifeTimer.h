@@ -52,7 +52,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     GameManager* Manager() const;
