@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
+#include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/ClickableObject.h"
@@ -128,6 +129,12 @@ Json GameProbe::Record() {
     UserData* user = manager && manager->userService ? manager->userService->CurrentUser() : nullptr;
     if (!user) return nullptr;
     return user->ToDocument();
+}
+
+Json GameProbe::Lives() {
+    GameManager* manager = GameManager::Instance.Get();
+    if (!manager || !manager->lives) return nullptr;
+    return manager->lives->GetValue();
 }
 
 bool GameProbe::TapPoint(engine::Runtime& runtime, const std::string& name, glm::vec2& at, std::string& error) {

@@ -23,6 +23,8 @@ public:
     static engine::Json Texts(engine::Runtime& runtime);
     // The player record in memory as stored, or null before the first one.
     static engine::Json Record();
+    // The game manager's lives counter, or null without one.
+    static engine::Json Lives();
     // The view pixel at the centre of the control named `name` (its object's name, or the end of its path) that
     // a tap would reach; false with the reason when there is none or it is covered.
     static bool TapPoint(engine::Runtime& runtime, const std::string& name, glm::vec2& at, std::string& error);

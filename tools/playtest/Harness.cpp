@@ -351,6 +351,7 @@ std::string Harness::Execute(const std::string& line) {
             answer["buttons"] = GameProbe::Buttons(runtime);
             answer["texts"] = GameProbe::Texts(runtime);
             answer["record"] = GameProbe::Record();
+            answer["lives"] = GameProbe::Lives();
             answer["errors"] = engine::Log::Errors();
             answer["sounds"] = engine::AudioDevice::TakeStarted();
         } else {

@@ -2,23 +2,105 @@
 // The game-wide host of the puzzle: one scene object for the whole run, made from its template by the boot
 // context. The first instance is kept in Instance; a later one destroys its own object. Because it outlives every
 // screen, plain services run their frame-stepped routines on it (the user service's one-second wait among them).
+// It owns the lives counter, the seconds until the next life and the life regeneration, reads and writes the
+// player's boosters, crystals and switches through the record writer, and keeps the current level number.
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
+#include "game/player/BoostType.h"
+#include "game/puzzle/level/SavedMapProgressManager.h"
 
+#include <string>
+#include <vector>
+
+class GameSettings;
+class GUICounter;
+class IApplicationService;
+class IFirestoreService;
 class Injection;
 class IUserNetHandler;
 class IUserService;
+class LifeTimer;
+class UserData;
 
 class GameManager : public engine::Component {
     TILVARO_TYPE(GameManager, engine::Component)
 
 public:
     static inline engine::Static<GameManager*> Instance;
+    // The preference key and first value of the lives counter when the template gives none.
+    static constexpr const char* kLivesKey = "Lives";
+    static constexpr int kStartLives = 5;
+
+    engine::Ref<LifeTimer> lifeTimer;
+    engine::Ref<GUICounter> coins;
+    engine::Ref<GUICounter> lives;
+    // Pre-level boosters chosen before a level, placed on the board when play begins.
+    std::vector<BoostType> boostTypes;
+    bool WasFirstMove = false;
+    // Seconds until the next life.
+    float restLifeTimer = 0;
+    int totalLevels = 0;
+    bool isUserInitialize = false;
+    SavedMapProgressManager _mapProgressManager;
+    // The shared "Settings/GameSettings" record; the season pass changes the cap in it at run time.
+    GameSettings* gameSettings = nullptr;
+    int levelCount = 0;
+
+    IUserService* userService = nullptr;
+    IFirestoreService* firestoreService = nullptr;
+    IUserNetHandler* userNetHandler = nullptr;
+    IApplicationService* applicationService = nullptr;
+
+    // A life is needed and none is left.
+    engine::Event<> LivesOut;
 
     void Inject(Injection& in);
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
-    IUserService* userService = nullptr;
-    IUserNetHandler* userNetHandler = nullptr;
+    UserData* userData() const;
+
+    // Lives; the cap is the game settings' CapOfLife.
+    bool SpendLife(int lifeCost, bool checkLife);
+    bool GainLife(int amount);
+    bool IsLifeFull() const;
+    int GetLife() const;
+    bool CheckLife();
+    int Cap() const;
+
+    int GetBoosterCount(BoostType boostType) const;
+    void SetBooster(BoostType boostType, int count);
+    void AddBooster(BoostType boostType, int count);
+    // Takes the crystals when the record holds as many; false and no change otherwise.
+    bool Purchasing(int cost);
+
+    int GetCurrentLevel() { return _mapProgressManager.CurrentLevel(); }
+    void SetCurrentLevel(int level) { _mapProgressManager.SetCurrentLevel(level); }
+    // On every profile update: the current level from the record.
+    void InitializeUser(UserData* user);
+
+    void MusicToggleChanged(bool value);
+    void SoundToggleChanged(bool value);
+    bool GetMusicToggleState() const;
+    bool GetSoundToggleState() const;
+
+    void UpdateRestLifeTimer();
+    void SaveRestLifeTimer();
+    std::string GetDateOfExit() const;
+    // Writes the date of exit (the locale-free date-time text form) and assigns it to the record in memory; fills
+    // an empty user id with the device's.
+    void SetDateOfExit(const std::string& value);
+
+private:
+    engine::Routine FirstFrame();
+    void HandleLoginSuccess();
+    void NotePause(bool paused);
+
+    bool first = true;
 };

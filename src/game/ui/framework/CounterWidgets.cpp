@@ -1,11 +1,13 @@
 #include "game/ui/framework/CounterWidgets.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
 #include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/level/GameSettings.h"
 
 namespace {
 // The record the counters show on creation, once there is one.
@@ -69,6 +71,13 @@ void HeartContainerView::Describe(engine::TypeBuilder<HeartContainerView>& t) {
         .Field("infinityLivesImage", &HeartContainerView::infinityLivesImage)
         .Field("plusImage", &HeartContainerView::plusImage)
         .Field("m_shouldStatic", &HeartContainerView::m_shouldStatic);
+}
+
+int HeartContainerView::MaxHealthCount() {
+    if (GameManager* manager = GameManager::Instance.Get()) return manager->Cap();
+    if (engine::Resources::Exists<GameSettings>("Settings/GameSettings"))
+        return engine::Resources::Load<GameSettings>("Settings/GameSettings")->CapOfLife;
+    return GameManager::kStartLives;
 }
 
 void HeartContainerView::Start() {

@@ -53,11 +53,10 @@ class HeartContainerView : public engine::Component {
     TILVARO_TYPE(HeartContainerView, engine::Component)
 
 public:
-    // The life cap. The game settings' cap of life is its source once they exist; this is its one place until then.
-    static constexpr int kCapOfLife = 5;
     static inline engine::Static<HeartContainerView*> Instance;
 
-    static int MaxHealthCount() { return kCapOfLife; }
+    // The life cap: the game settings' cap of life, as the game manager holds them (the season pass changes it).
+    static int MaxHealthCount();
     void SetHeartSettings(int heartCount, const std::string& time, bool isLivesInfinity);
     void Start() override;
     void OnDestroy() override;
