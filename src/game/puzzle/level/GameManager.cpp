@@ -45,12 +45,14 @@ void GameManager::Awake() {
         engine::Runtime::Current().Destroy(&GetEntity());
     if (engine::Resources::Exists<GameSettings>(kSettingsPath))
         gameSettings = engine::Resources::Load<GameSettings>(kSettingsPath);
+    if (!lives) lives = GetEntity().GetComponent<LifeCounter>();
     if (!lives) {
         lives = GetEntity().AddComponent<LifeCounter>();
         lives->saveName = kLivesKey;
         lives->defaultValue = gameSettings ? gameSettings->CapOfLife : kStartLives;
         lives->Restore();
     }
+    if (!lifeTimer) lifeTimer = GetEntity().GetComponent<LifeTimer>();
     if (!lifeTimer) lifeTimer = GetEntity().AddComponent<LifeTimer>();
     lifeTimer->gameManager = this;
 }
