@@ -203,8 +203,9 @@ void SoundBase::MuteMusic(bool mute) {
 void SoundBase::Inject(Injection& in) {
     in(userService);
     in.Then([this] {
-        if (userService) userService->ProfileUpdated().Add(this, [this](UserData* user) {
-            if (user) UpdateSettings(*user);
-        });
+        if (userService)
+            userService->ProfileUpdated().Add(this, [this](UserData* user) {
+                if (user) UpdateSettings(*user);
+            });
     });
 }

@@ -3,10 +3,10 @@
 // ambient track, the puzzle music, a restart guard for sounds that would pile up, and the mixer volumes that follow
 // the player's sound and music switches. A scene service made from its template at start-up and bound by its
 // class; reached by injection or through Instance. The first one made stays; a later one destroys itself.
-#include "game/framework/DiContainer.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
+#include "game/framework/DiContainer.h"
 
 #include <string>
 #include <vector>
