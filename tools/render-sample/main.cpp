@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Runtime.h"
+#include "samples/CampMeshes.h"
 
 #include <GLES3/gl3.h>
 #include <glm/gtc/constants.hpp>
@@ -265,59 +266,16 @@ void Build3D(Runtime& runtime, int treeCount) {
         glm::vec3 at(random.Range(-40.f, 40.f), 0, random.Range(9.f, 60.f));
         if (std::abs(at.x) > 14) at.z -= random.Range(0.f, 16.f);
         float scale = random.Range(0.8f, 1.6f);
-        b.PushTransform(glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(scale)));
-        b.SetColor(Color::Hex(0x8A5A3B))
-            .PushTransform(glm::translate(glm::mat4(1), {0, 0.6f, 0}))
-            .Cylinder(0.25f, 1.2f, 10)
-            .PopTransform();
-        const glm::vec2 cone[] = {{0, 1.0f},    {1.6f, 1.2f}, {1.45f, 1.5f}, {0.9f, 2.8f},
-                                  {1.2f, 3.0f}, {0.5f, 4.3f}, {0.75f, 4.5f}, {0, 5.8f}};
-        b.SetColor(Color::Hex(i % 2 ? 0x4DB848 : 0x3FA45A)).Lathe(cone, 14);
-        b.PopTransform();
+        samples::AppendPine(b, at, scale, i);
     }
     add(b.Build());
 
     // The van: a bevelled body, a cab, windows, four wheels (tyre torus, hub cylinder), bumpers.
-    b.SetColor(Color::Hex(0x2FB5B0))
-        .PushTransform(glm::translate(glm::mat4(1), {0, 1.45f, 0}))
-        .Box({4.6f, 1.7f, 2.2f}, 0.25f, 3)
-        .PopTransform();
-    b.SetColor(Color::Hex(0xFFFBF0))
-        .PushTransform(glm::translate(glm::mat4(1), {0, 2.45f, 0}))
-        .Box({4.7f, 0.45f, 2.3f}, 0.2f, 3)
-        .PopTransform();
-    b.SetColor(Color::Hex(0xFFEBC8))
-        .PushTransform(glm::translate(glm::mat4(1), {2.75f, 1.55f, 0}))
-        .Box({1.3f, 1.9f, 2.1f}, 0.35f, 3)
-        .PopTransform();
-    b.SetColor(Color::Hex(0x7CC4FF));
-    for (float z : {-1.12f, 1.12f}) {
-        for (float x : {-1.4f, 0.0f})
-            b.PushTransform(glm::translate(glm::mat4(1), {x, 1.75f, z})).Box({1.0f, 0.6f, 0.08f}, 0.04f).PopTransform();
-    }
-    b.PushTransform(glm::translate(glm::mat4(1), {3.4f, 1.95f, 0})).Box({0.08f, 0.7f, 1.7f}, 0.04f).PopTransform();
-    b.SetColor(Color::Hex(0xD9D9D9))
-        .PushTransform(glm::translate(glm::mat4(1), {3.45f, 0.75f, 0}))
-        .Box({0.25f, 0.25f, 2.3f}, 0.1f)
-        .PopTransform();
-    for (float x : {-1.5f, 2.3f}) {
-        for (float z : {-1.1f, 1.1f}) {
-            glm::mat4 wheel =
-                glm::rotate(glm::translate(glm::mat4(1), {x, 0.55f, z}), glm::half_pi<float>(), {1, 0, 0});
-            b.PushTransform(wheel);
-            b.SetColor(Color::Hex(0x33304A)).Torus(0.38f, 0.18f, 24, 12);
-            b.SetColor(Color::Hex(0xFFFBF0)).Cylinder(0.3f, 0.3f, 20, 0.06f);
-            b.PopTransform();
-        }
-    }
+    samples::AppendVan(b);
     add(b.Build(), {-1, 0, 2});
 
     // A table, a pot (lathe) and a cool box.
-    b.SetColor(Color::Hex(0xD99A5B))
-        .PushTransform(glm::translate(glm::mat4(1), {0, 0.8f, 0}))
-        .Cylinder(1.0f, 0.12f, 32, 0.05f)
-        .PopTransform();
-    b.PushTransform(glm::translate(glm::mat4(1), {0, 0.4f, 0})).Cylinder(0.1f, 0.8f, 10).PopTransform();
+    samples::AppendTable(b);
     add(b.Build(), {-2.5f, 0, -2.5f});
     const glm::vec2 pot[] = {{0, 0},         {0.35f, 0},    {0.45f, 0.35f}, {0.38f, 0.6f},
                              {0.42f, 0.66f}, {0.3f, 0.66f}, {0, 0.6f}};
@@ -327,14 +285,7 @@ void Build3D(Runtime& runtime, int treeCount) {
         .Sphere(0.35f, 16, 10)
         .PopTransform();
     add(b.Build(), {2.5f, 0, -2.2f});
-    b.SetColor(Color::Hex(0x2F8BEB))
-        .PushTransform(glm::translate(glm::mat4(1), {0, 0.35f, 0}))
-        .Box({1.2f, 0.7f, 0.8f}, 0.12f, 3)
-        .PopTransform();
-    b.SetColor(Color::Hex(0xFFFBF0))
-        .PushTransform(glm::translate(glm::mat4(1), {0, 0.75f, 0}))
-        .Box({1.25f, 0.15f, 0.85f}, 0.06f, 2)
-        .PopTransform();
+    samples::AppendCoolBox(b);
     add(b.Build(), {-4.8f, 0, -1});
     // A star extruded from an outline, standing on a post.
     std::vector<glm::vec2> star;

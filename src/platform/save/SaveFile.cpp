@@ -240,6 +240,18 @@ void SaveFile::Fail(const std::string& what, const std::exception& error) {
     engine::Log::Error("Save file: {} failed: {}", what, error.what());
 }
 
+namespace {
+// Readies a statement that failed for its next use; a failing reset repeats the error already being handled.
+void Release(SQLite::Statement* statement) {
+    if (!statement) return;
+    try {
+        statement->reset();
+    } catch (const std::exception&) {
+    }
+    statement->clearBindings();
+}
+}  // namespace
+
 void SaveFile::Execute(std::string_view sql, const std::vector<SqlValue>& params) {
     if (!impl_->db) throw SaveError("the save file is not open");
     if (impl_->frameBroken) throw SaveError(impl_->brokenReason);
@@ -255,14 +267,7 @@ void SaveFile::Execute(std::string_view sql, const std::vector<SqlValue>& params
         statement->reset();
         statement->clearBindings();
     } catch (const std::exception& e) {
-        if (statement) {
-            try {
-                statement->reset();
-            } catch (const std::exception&) {
-                // The statement reports the same failure again; it is already handled below.
-            }
-            statement->clearBindings();
-        }
+        Release(statement);
         // One failed write undoes the whole frame, so a payment is never kept without its goods.
         impl_->RollBack();
         impl_->frameBroken = true;
@@ -295,14 +300,7 @@ std::vector<SqlRow> SaveFile::Query(std::string_view sql, const std::vector<SqlV
         statement->reset();
         statement->clearBindings();
     } catch (const std::exception& e) {
-        if (statement) {
-            try {
-                statement->reset();
-            } catch (const std::exception&) {
-                // Already failing; the error below says why.
-            }
-            statement->clearBindings();
-        }
+        Release(statement);
         throw SaveError(fmt::format("the save file could not be read: {}", e.what()));
     }
     return rows;
