@@ -10,12 +10,23 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
 #include "game/player/BoostType.h"
+#include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/SavedMapProgressManager.h"
+
+#include <map>
 
 #include <string>
 #include <vector>
 
+namespace engine {
+class Template;
+}
+
+class BoostButton;
+class BoosterParameter;
 class GameSettings;
+class SoundBase;
+class TutorialManager;
 class GUICounter;
 class IApplicationService;
 class IFirestoreService;
@@ -39,6 +50,17 @@ public:
     engine::Ref<GUICounter> lives;
     // Pre-level boosters chosen before a level, placed on the board when play begins.
     std::vector<BoostType> boostTypes;
+    // The armed in-level booster buttons; a tapped piece goes to the first.
+    std::vector<engine::Ref<BoostButton>> boostTypesGame;
+    // The out-of-moves popup's free continue was taken in this level.
+    static inline engine::Static<bool> isAdRewardClaimed;
+    bool openNextLevel = false;
+    bool VanUiSpawned = false;
+    bool CantShowVanUi = false;
+    bool TutorialAppearedInSesseion = false;
+    // The puzzle object's template ("Puzzle/Match2Game" unless the template names another).
+    const engine::Template* puzzleTemplate = nullptr;
+    engine::Ref<engine::Entity> environment;
     bool WasFirstMove = false;
     // Seconds until the next life.
     float restLifeTimer = 0;
@@ -54,6 +76,27 @@ public:
     IUserNetHandler* userNetHandler = nullptr;
     IApplicationService* applicationService = nullptr;
 
+    SoundBase* soundBase = nullptr;
+    TutorialManager* tutorialManager = nullptr;
+
+    // Events between the level, the lobby and level screens, the tutorials and the cutscenes.
+    engine::Event<const std::map<LevelHandle::RewardType, int>&> onGameReward;
+    engine::Event<> onGameEnd;
+    engine::Event<> onPrefailed;
+    engine::Event<> onFailed;
+    engine::Event<> onShowGame;
+    engine::Event<> onHideGame;
+    engine::Event<BoosterParameter*> onShowBuyBoosters;
+    engine::Event<> onCloseGamePopups;
+    engine::Event<> onGameStart;
+    engine::Event<> onPreLevelPopupOpened;
+    engine::Event<> onMatch2LevelDestroyed;
+    engine::Event<int> sendTutorialId;
+    engine::Event<> VanUiReady;
+    engine::Event<int> onSetTutorialIndex;
+    engine::Event<> onTutorialCompleted;
+    engine::Event<> onTutorialStepForceSkip;
+    engine::Event<> onNameChanged;
     // A life is needed and none is left.
     engine::Event<> LivesOut;
 
@@ -65,6 +108,42 @@ public:
     void OnApplicationQuit() override;
 
     UserData* userData() const;
+    static engine::Entity* Environment();
+
+    // The puzzle object: created for a level window, hidden (opacity 0, still running) on prefail and fail, shown
+    // on every entry into Playing, destroyed when the window goes.
+    void CreateGame();
+    void ShowMatch2Game();
+    void HideMatch2Game();
+    void DestroyGame();
+    bool IsGameCreate() const { return static_cast<bool>(puzzle_); }
+    engine::Entity* Puzzle() const { return puzzle_.Get(); }
+
+    void GetRewardComplete();
+    void GameEnd();
+    void ShowPrefailed();
+    void ShowFailed();
+    void ShowGame();
+    void ReloadGame();
+    void HideGame();
+    void ShowBuyBoosters(BoosterParameter* parameter);
+    void HideGamePopups();
+    void StartGame();
+    void OnPreLevelPopupOpened();
+    void OnMatch2LevelDestroyed();
+    void OnShowTutorialInCutscene(int id);
+    void OnVanUiReady();
+    void OnSetTutorialIndex(int id);
+    void OnTutorialCompleted();
+    void OnTutorialStepForceSkip();
+    void OnNameChanged();
+    void MarkTutorialAsComplete();
+
+    // Grants a won level's (or a finished design's) rewards.
+    void AddReward(const std::map<LevelHandle::RewardType, int>& rewards);
+    void AddMovesContinue();
+    void Continue();
+    void UpdateLevelBoosters();
 
     // Lives; the cap is the game settings' CapOfLife.
     bool SpendLife(int lifeCost, bool checkLife);
@@ -99,6 +178,8 @@ public:
 
 private:
     engine::Routine FirstFrame();
+    void HandleFirstMove();
+    engine::Ref<engine::Entity> puzzle_;
     void HandleLoginSuccess();
     void NotePause(bool paused);
 
