@@ -8,6 +8,7 @@
 #include "game/puzzle/goals/TargetSprite.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
+#include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/PuzzleSettingsEnums.h"
 #include "game/puzzle/pieces/BonusItem.h"
@@ -70,6 +71,7 @@ void RegisterPuzzleTypes() {
              &SpriteIcon::StaticType(),
              &Icon::StaticType(),
              &LevelManager::StaticType(),
+             &Backdrop::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }
