@@ -36,6 +36,20 @@ void Renderable2D::Describe(TypeBuilder<Renderable2D>& t) {
 
 Renderable2D::Renderable2D() : creationIndex_(detail::NextCreationIndex()) {}
 
+namespace {
+Renderable2D::GroupAlpha& GroupAlphaHook() {
+    static Renderable2D::GroupAlpha hook;
+    return hook;
+}
+}  // namespace
+
+void Renderable2D::SetGroupAlpha(GroupAlpha alphaOf) { GroupAlphaHook() = std::move(alphaOf); }
+
+float Renderable2D::GroupAlphaOf(const Entity& entity) {
+    const GroupAlpha& hook = GroupAlphaHook();
+    return hook ? hook(entity) : 1.f;
+}
+
 glm::vec2 Renderable2D::CanvasSize() const {
     return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
