@@ -12,6 +12,7 @@
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/goals/TargetSprite.h"
+#include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/pieces/ColorComponent.h"
@@ -38,6 +39,8 @@ void Field::Awake() {
     }
     Instance = this;
 }
+
+CameraHandler* Field::GetCameraHandler() const { return camera0 ? camera0->GetComponent<CameraHandler>() : nullptr; }
 
 void Field::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
