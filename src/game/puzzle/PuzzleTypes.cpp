@@ -4,6 +4,7 @@
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
+#include "game/puzzle/goals/GoalTypes.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
 #include "game/puzzle/level/PuzzleSettingsEnums.h"
@@ -49,4 +50,5 @@ void RegisterPuzzleTypes() {
          }) {
         TypeRegistry::Add(*type);
     }
+    RegisterGoalTypes();
 }

@@ -1,0 +1,71 @@
+#include "game/puzzle/goals/TargetScriptable.h"
+
+#include "engine/assets/AssetCodecs.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "game/puzzle/level/LevelEnums.h"
+
+TILVARO_DEFINE_RECORD(SpriteObject)
+void SpriteObject::Describe(engine::TypeBuilder<SpriteObject>& t) {
+    t.Field("icon", &SpriteObject::icon)
+        .Field("iconDisplay", &SpriteObject::iconDisplay)
+        .Field("uiSprite", &SpriteObject::uiSprite)
+        .Field("count", &SpriteObject::count);
+}
+
+TILVARO_DEFINE_TYPE(TargetScriptable)
+void TargetScriptable::Describe(engine::TypeBuilder<TargetScriptable>& t) {
+    t.Field("showInEditor", &TargetScriptable::showInEditor)
+        .Field("action", &TargetScriptable::action)
+        .Field("countFromField", &TargetScriptable::countFromField)
+        .Field("targetSprites", &TargetScriptable::targetSprites)
+        .Field("prefab", &TargetScriptable::prefab);
+}
+
+TILVARO_DEFINE_TYPE(PrefabList)
+void PrefabList::Describe(engine::TypeBuilder<PrefabList>& t) { t.Field("prefabs", &PrefabList::prefabs); }
+
+TILVARO_DEFINE_RECORD(JsonLevelSettings)
+void JsonLevelSettings::Describe(engine::TypeBuilder<JsonLevelSettings>& t) {
+    t.Field("level", &JsonLevelSettings::level)
+        .Field("colors", &JsonLevelSettings::colors)
+        .Field("moves", &JsonLevelSettings::moves);
+}
+
+void AppendTargetGroups(const TargetScriptable& kind, const CountArray& count, std::vector<TargetSprite>& out) {
+    const auto& entries = kind.targetSprites;
+    TargetSprite current;
+    for (size_t j = 0; j < entries.size() && j < count.values.size(); ++j) {
+        int asked = count.values[j];
+        if (asked == 0 && !kind.countFromField) continue;
+        current.sprites.push_back(entries[j].icon);
+        current.spritesDisplay.push_back(entries[j].iconDisplay);
+        if (!entries[j].uiSprite) continue;
+        current.count = asked;
+        current.countFromField = kind.countFromField;
+        for (const SpriteObject& other : entries) {
+            if (other.uiSprite) continue;
+            current.sprites.push_back(other.icon);
+            current.spritesDisplay.push_back(other.iconDisplay);
+        }
+        current.prefab = kind.prefab;
+        out.push_back(std::move(current));
+        current = TargetSprite{};
+    }
+}
+
+std::vector<TargetSprite> BuildTargetGroups(const std::vector<Target>& targets) {
+    std::vector<TargetSprite> groups;
+    for (const Target& target : targets) {
+        std::string path = TargetScriptable::kFolder + target.target;
+        if (!engine::Resources::Exists<TargetScriptable>(path)) {
+            engine::Log::Error("Goal kind \"{}\" has no record {}", target.target, path);
+            continue;
+        }
+        if (const auto* kind = engine::Resources::Load<TargetScriptable>(path)) {
+            AppendTargetGroups(*kind, target.count, groups);
+        }
+    }
+    return groups;
+}
