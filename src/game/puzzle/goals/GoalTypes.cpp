@@ -5,7 +5,7 @@
 #include "game/puzzle/goals/StarAnimation.h"
 #include "game/puzzle/goals/TargetContainer.h"
 #include "game/puzzle/goals/TargetObject.h"
-#include "game/puzzle/goals/TargetScriptable.h"
+#include "game/puzzle/goals/TargetSprite.h"
 
 void RegisterGoalTypes() {
     for (const engine::TypeInfo* type :

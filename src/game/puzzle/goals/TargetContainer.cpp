@@ -53,7 +53,7 @@ void TargetContainer::PrepareTargets() {
         if (!engine::Resources::Exists<Level>(path)) {
             engine::Log::Error("Goals: no level record {}", path);
         } else if (const Level* record = engine::Resources::Load<Level>(path)) {
-            groups = BuildTargetGroups(record->targets);
+            groups = TargetSprite::Build(*record);
         }
     }
     AddTargets(groups);

@@ -7,7 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
-#include "game/puzzle/goals/TargetScriptable.h"
+#include "game/puzzle/goals/TargetSprite.h"
 
 #include <vector>
 

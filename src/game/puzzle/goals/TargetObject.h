@@ -9,7 +9,7 @@
 // puzzle; while one exists, moves and the end test wait for it.
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
-#include "game/puzzle/goals/TargetScriptable.h"
+#include "game/puzzle/goals/TargetSprite.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

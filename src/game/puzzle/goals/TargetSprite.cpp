@@ -1,4 +1,4 @@
-#include "game/puzzle/goals/TargetScriptable.h"
+#include "game/puzzle/goals/TargetSprite.h"
 
 #include "engine/assets/AssetCodecs.h"
 #include "engine/assets/Resources.h"
@@ -33,11 +33,11 @@ void JsonLevelSettings::Describe(engine::TypeBuilder<JsonLevelSettings>& t) {
         .Field("moves", &JsonLevelSettings::moves);
 }
 
-void AppendTargetGroups(const TargetScriptable& kind, const CountArray& count, std::vector<TargetSprite>& out) {
+void TargetSprite::Append(const TargetScriptable& kind, const CountArray& count, std::vector<TargetSprite>& out) {
     const auto& entries = kind.targetSprites;
     TargetSprite current;
-    for (size_t j = 0; j < entries.size() && j < count.values.size(); ++j) {
-        int asked = count.values[j];
+    for (size_t j = 0; j < entries.size(); ++j) {
+        int asked = j < count.values.size() ? count.values[j] : 0;
         if (asked == 0 && !kind.countFromField) continue;
         current.sprites.push_back(entries[j].icon);
         current.spritesDisplay.push_back(entries[j].iconDisplay);
@@ -55,16 +55,16 @@ void AppendTargetGroups(const TargetScriptable& kind, const CountArray& count, s
     }
 }
 
-std::vector<TargetSprite> BuildTargetGroups(const std::vector<Target>& targets) {
+std::vector<TargetSprite> TargetSprite::Build(const Level& level) {
     std::vector<TargetSprite> groups;
-    for (const Target& target : targets) {
-        std::string path = TargetScriptable::kFolder + target.target;
+    for (const Target& goal : level.targets) {
+        const std::string path = TargetScriptable::PathOf(goal.target);
         if (!engine::Resources::Exists<TargetScriptable>(path)) {
-            engine::Log::Error("Goal kind \"{}\" has no record {}", target.target, path);
+            engine::Log::Error("Goal kind \"{}\" has no record {}", goal.target, path);
             continue;
         }
-        if (const auto* kind = engine::Resources::Load<TargetScriptable>(path)) {
-            AppendTargetGroups(*kind, target.count, groups);
+        if (const TargetScriptable* kind = engine::Resources::Load<TargetScriptable>(path)) {
+            Append(*kind, goal.count, groups);
         }
     }
     return groups;
