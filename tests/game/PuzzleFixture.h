@@ -57,10 +57,15 @@ protected:
         engine::Entity* boardObject = rt.CreateEntity("Board");
         board = boardObject->AddComponent<Field>();
         board->squarePrefab = engine::Resources::Load<engine::Template>("Prefabs/Square");
+        AddToPuzzle();
         Step(2);  // the pool fills and the level loads on the first frame
         if (play) level->SetGameState(GameState::Playing);
         Settle();
     }
+
+    // What a test adds to the puzzle before its first frame (its interface, a sound player); it may rewire the
+    // level controller's counters.
+    virtual void AddToPuzzle() {}
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) runtime_->Frame(kFrame);

@@ -5,6 +5,7 @@
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
+#include "game/puzzle/goals/GoalTypes.h"
 #include "game/puzzle/goals/TargetSprite.h"
 #include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/LeaderboardRecords.h"
@@ -99,8 +100,6 @@ void RegisterPuzzleTypes() {
              &DreskelManager::StaticType(),
              &LeadboardObject::StaticType(),
              &Field::StaticType(),
-             &SpriteObject::StaticType(),
-             &TargetScriptable::StaticType(),
              &Item::StaticType(),
              &OverlapItem::StaticType(),
              &BonusItem::StaticType(),
@@ -117,4 +116,5 @@ void RegisterPuzzleTypes() {
          }) {
         TypeRegistry::Add(*type);
     }
+    RegisterGoalTypes();
 }

@@ -266,6 +266,12 @@ void LevelManager::DestroySpriteEvent(const engine::Sprite* spr, glm::vec2 pos, 
     OnDestroySprite.Raise(spr, pos, item, std::move(action));
 }
 
+void LevelManager::UpdateTargets() {
+    for (auto& target : targetObjects) {
+        if (TargetObject* widget = target.Get()) widget->UpdateTargetFromField();
+    }
+}
+
 int LevelManager::EarnedStars(int scoreValue) const { return level ? level->stars.GetEarnedStars(scoreValue) : 0; }
 
 bool LevelManager::AllTargetsDone(bool emptyCountsAsDone) const {
