@@ -15,11 +15,11 @@
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/Field.h"
 #include "game/puzzle/goals/TargetObject.h"
+#include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/GameSettings.h"
 #include "game/puzzle/level/Level.h"
-#include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/Popup.h"
 #include "game/puzzle/level/PopupManager.h"
 #include "game/puzzle/level/SoundBase.h"
@@ -183,6 +183,10 @@ void LevelManager::RunStateEntry(GameState state) {
             break;
         }
         case GameState::Regen: DoRegenLevel(0.3f, false); break;
+        case GameState::PrepareTutorial:
+            // The tutorial manager takes the level on from here; a game without one plays at once.
+            if (!gm || !gm->tutorialManager) SetGameState(GameState::Playing);
+            break;
         case GameState::CameraAnimation:
             if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayMatch2Music();
             SlideCameraOntoBoard();
@@ -194,9 +198,11 @@ void LevelManager::RunStateEntry(GameState state) {
 void LevelManager::ShowStartPopup() {
     PopupManager* popups = popupManager ? popupManager.Get() : PopupManager::Instance.Get();
     // Without a start popup to wait for, the level goes straight on to the camera's slide.
-    Popup* shown = popups && popups->play2 ? Popup::Show(popups->play2, false, [] {
-        if (LevelManager* lm = Instance.Get()) lm->SetGameState(GameState::CameraAnimation);
-    })
+    Popup* shown = popups && popups->play2 ? Popup::Show(popups->play2, false,
+                                                         [] {
+                                                             if (LevelManager* lm = Instance.Get())
+                                                                 lm->SetGameState(GameState::CameraAnimation);
+                                                         })
                                            : nullptr;
     if (!shown) SetGameState(GameState::CameraAnimation);
 }
