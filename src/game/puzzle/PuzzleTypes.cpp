@@ -4,9 +4,15 @@
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
+#include "game/puzzle/level/AutoDestroySignal.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
 #include "game/puzzle/level/PuzzleSettingsEnums.h"
+#include "game/puzzle/pieces/bonus/Bomb.h"
+#include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
+#include "game/puzzle/pieces/bonus/Lightning.h"
+#include "game/puzzle/pieces/bonus/Pinwheel.h"
+#include "game/puzzle/pieces/bonus/Rocket.h"
 #include "game/puzzle/tutorial/TutorialSettings.h"
 
 void RegisterPuzzleTypes() {
@@ -46,6 +52,15 @@ void RegisterPuzzleTypes() {
              &PoolBehaviour::StaticType(),
              &ObjectPooler::StaticType(),
              &Square::StaticType(),
+             &Rocket::StaticType(),
+             &RocketPositionAdjust::StaticType(),
+             &Bomb::StaticType(),
+             &DoubleBombEffect::StaticType(),
+             &Pinwheel::StaticType(),
+             &Lightning::StaticType(),
+             &BonusRocketEffectData::StaticType(),
+             &RocketTrigger::StaticType(),
+             &AutoDestroySignal::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }

@@ -5,7 +5,7 @@
 // fall toward larger y. A piece covering several cells is entered in each of them.
 //
 // Set-up, piece creation and grid queries are in Field.cpp; group search, falling and refill in FieldRefill.cpp;
-// rows, columns, random picks and the bonus sweeps in FieldArea.cpp.
+// rows, columns and random picks in FieldArea.cpp; the bonus sweeps in FieldSweeps.cpp.
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
@@ -16,13 +16,15 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Template;
-}
+class Tween;
+}  // namespace engine
 
 class BonusItem;
 class CameraHandler;
@@ -137,8 +139,7 @@ public:
 
     // The sweeps of bonus pieces and their combinations.
     void DestroyAround(Item* item);
-    void DestroyBombBomb(glm::ivec2 p, Item* item1, Item* item2, std::function<void()> callback,
-                         int itemAroundDestroy);
+    void DestroyBombBomb(glm::ivec2 p, Item* item1, Item* item2, std::function<void()> callback, int itemAroundDestroy);
     void DestroyBombRocket(Item* item1, Item* item2, std::function<void()> callback);
     void DestroyBombRocket(Item* item1, Item* item2, std::function<void()> callback, float time);
     void DestroyRocketRocket(Item* item1, Item* item2, std::function<void()> callback);
@@ -174,4 +175,5 @@ private:
     int Idx(int x, int y) const { return x + y * size.x; }
 
     engine::Ref<CameraHandler> cameraHandler_;
+    std::shared_ptr<engine::Tween> shake_;  // the running camera shake
 };

@@ -34,11 +34,17 @@ public:
     virtual void DoubleBonusStartAnimation(BonusItem* secondBonus, std::function<void()> callback, float time);
     virtual void AnimateBonus(glm::ivec2 position, std::function<void()> callback) {}
 
+    // The dispatch by the pair of kinds once a tap has picked the partner.
+    void CheckDoubleBonus(BonusItem* secondBonus, std::function<void()> callback);
+    // The board's sweep for the pair; clears doubleBonusAnimating.
+    void ActivateDoubleBonus(Item* secondBonus, std::function<void()> callback);
     void PlayActivationSound();
     // A present, explodable piece that is neither of the two.
     static std::function<bool(Item*)> NotAnyIsBonus(Item* firstBonus, Item* secondBonus);
+    // A snail, multi-hit tile or multi-hit cooler without hit points left: sweeps and strikes leave it alone.
+    static bool IsSpent(const Item* item);
 
 protected:
-    // The combination that a tap beside other bonus pieces starts (the partner is picked among them).
-    void StartCombination(const std::vector<BonusItem*>& neighbours, std::function<void()> callback);
+    // The partner a tap combines with: colour bomb over dynamite over rocket, the last walked winning a tie.
+    static BonusItem* PickPartner(const std::vector<BonusItem*>& neighbours);
 };
