@@ -1,13 +1,22 @@
 #include "game/puzzle/PuzzleTypes.h"
 
 #include "game/puzzle/board/BonusMatchesSettings.h"
+#include "game/puzzle/board/Field.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
+#include "game/puzzle/goals/TargetSprite.h"
 #include "game/puzzle/level/AutoDestroySignal.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
+#include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/PuzzleSettingsEnums.h"
+#include "game/puzzle/pieces/BonusItem.h"
+#include "game/puzzle/pieces/ColorComponent.h"
+#include "game/puzzle/pieces/Icon.h"
+#include "game/puzzle/pieces/Item.h"
+#include "game/puzzle/pieces/OverlapItem.h"
+#include "game/puzzle/pieces/PieceParts.h"
 #include "game/puzzle/pieces/bonus/Bomb.h"
 #include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
 #include "game/puzzle/pieces/bonus/Lightning.h"
@@ -22,8 +31,8 @@ void RegisterPuzzleTypes() {
          {&EnumTraits<BlocksTypes>::Info(), &EnumTraits<BonusItemTypes>::Info(), &EnumTraits<EditorIconTypes>::Info(),
           &EnumTraits<TargetActions>::Info(), &EnumTraits<LevelHandle::RewardType>::Info(),
           &EnumTraits<MapTypes>::Info(), &EnumTraits<engine::Key>::Info(), &EnumTraits<BoostType>::Info(),
-          &EnumTraits<SelectionTypes>::Info(), &EnumTraits<ShowNextTutorial>::Info(),
-          &EnumTraits<Conditions>::Info()}) {
+          &EnumTraits<SelectionTypes>::Info(), &EnumTraits<ShowNextTutorial>::Info(), &EnumTraits<Conditions>::Info(),
+          &EnumTraits<GameState>::Info()}) {
         TypeRegistry::AddEnum(*info);
     }
     for (const engine::TypeInfo* type : {
@@ -52,6 +61,21 @@ void RegisterPuzzleTypes() {
              &PoolBehaviour::StaticType(),
              &ObjectPooler::StaticType(),
              &Square::StaticType(),
+             &Field::StaticType(),
+             &SpriteObject::StaticType(),
+             &TargetScriptable::StaticType(),
+             &Item::StaticType(),
+             &OverlapItem::StaticType(),
+             &BonusItem::StaticType(),
+             &ColorComponent::StaticType(),
+             &LayeredBlock::StaticType(),
+             &ExplosionColors::StaticType(),
+             &SaveTransformPositions::StaticType(),
+             &ItemTypeChanger::StaticType(),
+             &IconEditor::StaticType(),
+             &SpriteIcon::StaticType(),
+             &Icon::StaticType(),
+             &LevelManager::StaticType(),
              &Rocket::StaticType(),
              &RocketPositionAdjust::StaticType(),
              &Bomb::StaticType(),

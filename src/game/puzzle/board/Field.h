@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
 #include "game/puzzle/board/Square.h"
+#include "game/puzzle/level/WorldRect.h"
 #include "game/puzzle/pieces/Item.h"
 
 #include <glm/vec2.hpp>
@@ -31,16 +32,6 @@ class CameraHandler;
 class Level;
 class OverlapItem;
 struct TargetSprite;
-
-// A world rectangle: position is its lower-left corner.
-struct WorldRect {
-    glm::vec2 position{0, 0};
-    glm::vec2 size{0, 0};
-    glm::vec2 Center() const { return position + size * 0.5f; }
-    float Top() const { return position.y + size.y; }
-    bool IsZero() const { return position == glm::vec2(0) && size == glm::vec2(0); }
-    bool operator==(const WorldRect&) const = default;
-};
 
 class Field : public engine::Component, public SquareGrid {
     TILVARO_TYPE(Field, engine::Component)
@@ -67,6 +58,7 @@ public:
     engine::RoutineHandle aiCoroutine;
     std::vector<engine::Ref<engine::Entity>> blockColumn;
 
+    // The puzzle camera on camera0 (with the camera's code).
     CameraHandler* GetCameraHandler() const;
 
     Field();
@@ -174,6 +166,5 @@ private:
     void ShakeMainCamera();
     int Idx(int x, int y) const { return x + y * size.x; }
 
-    engine::Ref<CameraHandler> cameraHandler_;
     std::shared_ptr<engine::Tween> shake_;  // the running camera shake
 };

@@ -2,6 +2,8 @@
 // Small UI functions of the puzzle: the world rectangle of a UI element (the tutorial window measures what it lifts
 // above the fader), whether the pointer is over the UI (a tap on a piece is ignored then), and a world point on a
 // canvas.
+#include "game/puzzle/level/WorldRect.h"
+
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -9,11 +11,6 @@ class Camera;
 class Canvas;
 class RectTransform;
 }  // namespace engine
-
-struct WorldRect {
-    glm::vec2 position{0, 0};  // the bottom-left world corner
-    glm::vec2 size{0, 0};
-};
 
 class CanvasExtensions {
 public:

@@ -14,6 +14,7 @@
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameSettings.h"
 #include "game/puzzle/level/Level.h"
+#include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/LifeTimer.h"
 #include "game/puzzle/level/ServerTime.h"
 #include "platform/Platform.h"
@@ -61,8 +62,13 @@ void GameManager::Start() { StartRoutine(FirstFrame()); }
 
 engine::Routine GameManager::FirstFrame() {
     if (userService) userService->ProfileUpdated().Add(this, &GameManager::InitializeUser);
+    LevelManager::FirstMoveEnded.Add(this, &GameManager::HandleFirstMove);
     while (!firestoreService) co_await engine::NextFrame();
     firestoreService->LoginSuccess().Add(this, &GameManager::HandleLoginSuccess);
+    environment = engine::Runtime::Current().Find("Environment WIP");
+    onHideGame.Add(this, &GameManager::ShowEnvironment);
+    onGameStart.Add(this, &GameManager::HideEnvironment);
+    onGameEnd.Add(this, &GameManager::ShowEnvironment);
     // A sign-in that finished before this first frame has raised its one notice already.
     if (!firestoreService->UserID().empty()) HandleLoginSuccess();
 }

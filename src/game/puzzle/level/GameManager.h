@@ -179,6 +179,12 @@ public:
 private:
     engine::Routine FirstFrame();
     void HandleFirstMove();
+    void ShowEnvironment() {
+        if (environment) environment->SetActive(true);
+    }
+    void HideEnvironment() {
+        if (environment) environment->SetActive(false);
+    }
     engine::Ref<engine::Entity> puzzle_;
     void HandleLoginSuccess();
     void NotePause(bool paused);

@@ -2,6 +2,7 @@
 // Names of the puzzle's shared enumerations for templates and records. Included by the source files that describe
 // puzzle types (it pulls in the type builder), never by headers.
 #include "engine/core/TypeBuilder.h"
+#include "game/puzzle/level/GameState.h"
 #include "game/puzzle/level/Level.h"
 
 TILVARO_ENUM(BlocksTypes, "BlocksTypes", {"None", 0}, {"Square", 1}, {"Item", 2}, {"Overlap", 3});
@@ -14,3 +15,6 @@ TILVARO_ENUM(EditorIconTypes, "EditorIconTypes", {"None", 0}, {"Layered", 1}, {"
 TILVARO_ENUM(TargetActions, "TargetActions", {"Spread", 0}, {"ReachBottom", 1}, {"Destroy", 2});
 TILVARO_ENUM(LevelHandle::RewardType, "LevelRewardType", {"Coins", 0}, {"Crystals", 1}, {"Life", 2}, {"Booster1", 3},
              {"Booster2", 4}, {"Booster3", 5}, {"LevelXP", 6});
+TILVARO_ENUM(GameState, "GameState", {"Prepare", 0}, {"Playing", 1}, {"GameOver", 2}, {"Win", 3}, {"Pause", 4},
+             {"Prefailed", 5}, {"PreWin", 6}, {"PreWinAnimation", 7}, {"Tutorial", 8}, {"Regen", 9},
+             {"PrepareTutorial", 10}, {"CameraAnimation", 11}, {"SwitchTutorial", 12});

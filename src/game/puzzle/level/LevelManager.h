@@ -117,7 +117,9 @@ public:
     void DelayedCall(float sec, std::function<void()> callback);
 
     // The move.
-    void ActivateItem(Item* itemMatching);
+    // A tap that reached the controller; a piece reaching the bottom row comes here too, without spending an
+    // armed booster.
+    void ActivateItem(Item* itemMatching, bool byPlayer = true);
     engine::Routine ActivateItemAndMatch(PieceRef itemMatching);
     void AddMatches();
     void FinishDestroy();
@@ -141,17 +143,24 @@ public:
     int EarnedStars(int scoreValue) const;
     bool AllTargetsDone(bool emptyCountsAsDone) const;
 
-    // Counts the moves that are running, and the goal sprites, bonus finishes and booster hits the end test must
-    // still wait for before it judges (besides the board's own quiet conditions).
-    int runningMoves = 0;
+    // Tapped bonus pieces whose activation has not ended, and booster hits not yet landed: the end test waits for
+    // them before it judges, besides the board's own quiet conditions.
     int pendingBonusFinishes = 0;
     int pendingBoosterHits = 0;
 
 private:
     void RunStateEntry(GameState state);
-    bool BoardQuiet(bool allDone) const;
-    static bool AnyAnimatedTarget();
-    bool AnyPieceFalling() const;
+    // The start of a level: the start popup, whose hide begins the camera's slide onto the board, after which the
+    // tutorials (or play) begin.
+    void ShowStartPopup();
+    void SlideCameraOntoBoard();
+    bool BoardQuiet() const;
+    // A bonus effect is still sweeping the board (a rocket's triggers, a combination's effect object).
+    bool EffectsRunning() const;
+    void EndMove();
+    void ApplyArmedBooster(Item* item);
+    // One trail of the bonus show, from the moves counter to a piece, which turns into a dynamite on arrival.
+    void LaunchTrail(PieceRef target);
 
     GameState gameState_ = GameState::Prepare;
 };

@@ -89,6 +89,8 @@ public:
     engine::RoutineHandle moveToCor;
     float startTimeGlobal = 0;  // game time at which the current fall chain began; 0 when not falling
     int latestMoveCounterMatch = 0;
+    // Taken by a running move (flying onto its group's new bonus piece): no longer part of any group.
+    bool inMove = false;
 
     // Raised on a tap and on a hit.
     engine::Event<> OnPress, OnDestroyEvent;
@@ -125,6 +127,9 @@ public:
     void DestroyObstacles(bool destroyAround);
     void DestroyObstacles(Item* item);
     virtual void Rotate(const glm::vec3& eulerDegrees);
+    // The board has made this piece from a level block: kinds read what the block says of them (moves granted,
+    // hit points).
+    virtual void OnPremade(const LevelBlock& block) {}
 
     // The group scan: floods this piece's group into the level controller's matchedSquares and returns its size.
     int CheckMatches();
@@ -164,14 +169,14 @@ protected:
     glm::vec3 templateScale_{1, 1, 1};
 
 private:
-    engine::Routine MoveToCor(glm::vec2 destPos);
+    engine::Routine MoveToCor(glm::vec2 destPos, int serial);
     engine::Routine FollowCor(engine::Ref<Item> other, uint32_t generation);
     engine::Routine DeleteDelayCor(float delay);
     void SetSortingOrder(int order, const std::string& layerName);
     void OnFinished(const engine::Sprite*);
 
     uint32_t generation_ = 0;
-    int squeezeSerial_ = 0;
+    int moveSerial_ = 0;
 };
 
 // A reference to a piece that reads as empty once the piece has left the board (gone back to the pool, or been

@@ -2,13 +2,10 @@
 // A piece that lies on a cell on top of the cell's piece, in the board's overlay grid: bubbles, foam, chains, ice,
 // jelly. It shields the piece under it, may pin it in place, may pass taps to it, may go when the piece goes, and
 // loses its layers hit by hit. Lives in the pool; the board creates it on a piece (Field::CreateOverlapItem).
+#include "engine/assets/Resources.h"
 #include "game/puzzle/pieces/Item.h"
 
 #include <vector>
-
-namespace engine {
-class AudioClip;
-}
 
 class OverlapItem : public Item {
     TILVARO_TYPE(OverlapItem, Item)
@@ -19,9 +16,9 @@ public:
     bool destroyWithItem = false;  // goes when the piece under it is finished
     bool moveWithItem = false;     // follows the piece under it when it falls
     engine::Ref<Item> itemUnderCached;
-    bool SimpleOverlap = false;  // drawn but leaves the overlay grid: it does not shield
+    bool SimpleOverlap = false;                       // drawn but leaves the overlay grid: it does not shield
     std::vector<engine::Ref<engine::Entity>> layers;  // the object at hp - 1 is shown
-    std::vector<const engine::AudioClip*> layersSound;
+    std::vector<engine::SoundName> layersSound;
 
     // The board's piece at the overlay's cell.
     Item* ItemUnder() const;
@@ -30,15 +27,19 @@ public:
     void UpdateLayer(bool isCreation);
     void DestroyIfItemUnderLost();
 
+    // The board has put the overlay on `under`: the piece whose loss ends the overlay.
+    void Place(Item* under);
+
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
-    void OnDestroy() override;
     void ActivateItem() override;
     void DestroyItemStart(bool noScore = false, float delay = 0, bool noEffect = false,
                           const std::string& effectName = "", bool destroyAround = false) override;
     void DestroyObstacle(Item* item) override;
 
 private:
+    void ClearGridEntry();
     bool startedOnce_ = false;
     bool subscribed_ = false;
 };

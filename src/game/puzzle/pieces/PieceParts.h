@@ -28,10 +28,16 @@ public:
     std::vector<engine::Ref<engine::Entity>> objects;  // index 0 first
     int currentLayer = 0;                              // layers left
 
+    // A piece taken out of the pool again starts with its template's layers.
+    void Awake() override { startLayer_ = currentLayer; }
+    void OnEnable() override;
     void ChangeLayer(int n, std::function<void()> callback = {});
     bool AnyLayersExist() const { return currentLayer > 0; }
     // Colours every colour component of its tree.
     void SetColor(int color);
+
+private:
+    int startLayer_ = 0;
 };
 
 // Tints a destruction effect with the colour of the piece that made it.

@@ -1,0 +1,153 @@
+// The game manager's side of the puzzle: the puzzle object's life, the events between the level and the screens,
+// and the rewards of a won level.
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/player/IUserNetHandler.h"
+#include "game/player/UserData.h"
+#include "game/puzzle/level/GUICounter.h"
+#include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/level/GameSettings.h"
+#include "game/puzzle/level/LevelManager.h"
+#include "game/puzzle/level/SoundBase.h"
+
+namespace {
+constexpr const char* kPuzzleTemplate = "Puzzle/Match2Game";
+
+void Play(const std::string& name) {
+    if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayOneShot(name);
+}
+
+void SetOpacity(engine::Entity* object, float alpha) {
+    if (auto* group = object->GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
+}
+}  // namespace
+
+engine::Entity* GameManager::Environment() {
+    GameManager* gm = Instance.Get();
+    return gm ? gm->environment.Get() : nullptr;
+}
+
+void GameManager::CreateGame() {
+    if (!puzzleTemplate && engine::Resources::Exists<engine::Template>(kPuzzleTemplate))
+        puzzleTemplate = engine::Resources::Load<engine::Template>(kPuzzleTemplate);
+    if (!puzzleTemplate) return;
+    puzzle_ = engine::Runtime::Current().Instantiate(*puzzleTemplate, nullptr, true);
+    ShowMatch2Game();
+}
+
+void GameManager::ShowMatch2Game() {
+    if (!puzzle_) return;
+    puzzle_->SetActive(true);
+    SetOpacity(puzzle_.Get(), 1);
+}
+
+void GameManager::HideMatch2Game() {
+    if (puzzle_) SetOpacity(puzzle_.Get(), 0);
+}
+
+void GameManager::DestroyGame() {
+    if (!puzzle_) return;
+    HideMatch2Game();
+    engine::Runtime::Current().DestroyImmediate(puzzle_.Get());
+    puzzle_ = nullptr;
+    WasFirstMove = false;
+}
+
+void GameManager::GetRewardComplete() {
+    WasFirstMove = false;
+    LevelManager* lm = LevelManager::Instance.Get();
+    std::map<LevelHandle::RewardType, int> rewards;
+    if (lm && lm->level) rewards = lm->level->GetRewards();
+    onGameReward.Raise(rewards);
+}
+
+void GameManager::GameEnd() {
+    WasFirstMove = false;
+    onGameEnd.Raise();
+}
+
+void GameManager::ShowPrefailed() {
+    HideMatch2Game();
+    onPrefailed.Raise();
+}
+
+void GameManager::ShowFailed() {
+    HideMatch2Game();
+    onFailed.Raise();
+}
+
+void GameManager::ShowGame() {
+    WasFirstMove = false;
+    onShowGame.Raise();
+}
+
+void GameManager::ReloadGame() {
+    WasFirstMove = false;
+    onShowGame.Raise();
+}
+
+void GameManager::HideGame() { onHideGame.Raise(); }
+void GameManager::ShowBuyBoosters(BoosterParameter* parameter) { onShowBuyBoosters.Raise(parameter); }
+void GameManager::HideGamePopups() { onCloseGamePopups.Raise(); }
+void GameManager::StartGame() { onGameStart.Raise(); }
+void GameManager::OnPreLevelPopupOpened() { onPreLevelPopupOpened.Raise(); }
+void GameManager::OnMatch2LevelDestroyed() { onMatch2LevelDestroyed.Raise(); }
+void GameManager::OnShowTutorialInCutscene(int id) { sendTutorialId.Raise(id); }
+void GameManager::OnVanUiReady() {
+    VanUiSpawned = true;
+    VanUiReady.Raise();
+}
+void GameManager::OnSetTutorialIndex(int id) { onSetTutorialIndex.Raise(id); }
+void GameManager::OnTutorialCompleted() { onTutorialCompleted.Raise(); }
+void GameManager::OnTutorialStepForceSkip() { onTutorialStepForceSkip.Raise(); }
+void GameManager::OnNameChanged() { onNameChanged.Raise(); }
+
+void GameManager::MarkTutorialAsComplete() {
+    if (userNetHandler) userNetHandler->SetTutorialState(true);
+}
+
+void GameManager::HandleFirstMove() {
+    WasFirstMove = true;
+    UserData* user = userData();
+    if (user && !user->InfinityHealth) SpendLife(1, false);
+}
+
+void GameManager::AddReward(const std::map<LevelHandle::RewardType, int>& rewards) {
+    using RT = LevelHandle::RewardType;
+    for (const auto& [kind, count] : rewards) {
+        switch (kind) {
+            case RT::Coins:
+                if (userNetHandler) userNetHandler->AddCoins(count);
+                Play("added_Coins");
+                break;
+            case RT::Crystals:
+                if (userNetHandler) userNetHandler->AddCrystals(count);
+                Play("added_crystals");
+                break;
+            case RT::Life:
+                if (lives) lives->IncrementValue(count);  // a reward may go beyond the cap
+                Play("HP_lives");
+                break;
+            case RT::Booster1: AddBooster(BoostType::Rocket, count); break;
+            case RT::Booster2: AddBooster(BoostType::Dynamite, count); break;
+            case RT::Booster3: AddBooster(BoostType::ColorBomb, count); break;
+            case RT::LevelXP: break;  // experience belongs to the season pass, which grants it itself
+        }
+    }
+}
+
+void GameManager::AddMovesContinue() {
+    LevelManager* lm = LevelManager::Instance.Get();
+    engine::Log::Info("Addmovescontinue start");
+    if (lm && lm->moves && gameSettings) lm->moves->IncrementValue(gameSettings->movesContinue);
+    engine::Log::Info("Addmovescontinue middle");
+    if (lm) lm->SetGameState(GameState::Playing);
+    engine::Log::Info("Addmovescontinue end");
+}
+
+void GameManager::Continue() {
+    if (LevelManager* lm = LevelManager::Instance.Get()) lm->SetGameState(GameState::Playing);
+}
