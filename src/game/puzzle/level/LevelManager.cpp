@@ -21,6 +21,7 @@
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/puzzle/pieces/PieceParts.h"
+#include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 
@@ -189,7 +190,7 @@ void LevelManager::ShowStartPopup() { SetGameState(GameState::CameraAnimation); 
 
 void LevelManager::SlideCameraOntoBoard() { SetGameState(GameState::PrepareTutorial); }
 
-bool LevelManager::EffectsRunning() const { return false; }
+bool LevelManager::EffectsRunning() const { return BonusRocketEffectData::AnyEffectRunning(); }
 
 void LevelManager::ApplyArmedBooster(Item*) {
     if (GameManager* gm = GameManager::Instance.Get()) gm->boostTypesGame.clear();

@@ -1,9 +1,11 @@
 #include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
 
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneCodecs.h"
 #include "game/puzzle/board/Field.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/pieces/BonusItem.h"
+#include "game/puzzle/pieces/bonus/Bomb.h"
 #include "game/puzzle/pieces/bonus/Rocket.h"
 
 TILVARO_DEFINE_TYPE(BonusRocketEffectData)
@@ -108,6 +110,14 @@ void BonusRocketEffectData::ShowLaunchScore() {
 }
 
 void BonusRocketEffectData::OnDestroy() { Report(); }
+
+bool BonusRocketEffectData::AnyEffectRunning() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    for (RocketTrigger* trigger : runtime.FindObjectsOfType<RocketTrigger>()) {
+        if (trigger->start) return true;
+    }
+    return runtime.FindObjectOfType<BonusRocketEffectData>() || runtime.FindObjectOfType<DoubleBombEffect>();
+}
 
 void BonusRocketEffectData::Report() {
     // A copy: the receiver may end this effect.

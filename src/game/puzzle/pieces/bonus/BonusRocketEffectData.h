@@ -55,6 +55,10 @@ public:
 
     void OnDestroy() override;
 
+    // A sweep or a combination's effect is still at work: a trigger armed, or an effect object alive. The end of a
+    // level waits for it.
+    static bool AnyEffectRunning();
+
 private:
     void Report();
     std::vector<Item*> launchColumns_, launchRows_;
