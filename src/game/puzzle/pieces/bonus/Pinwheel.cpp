@@ -112,6 +112,12 @@ engine::Routine Pinwheel::DoubleCor(PieceRef bomb, PieceRef secondBonus, float t
         if (callback) callback();
         co_return;
     }
+    // The pair's own sound; the strike then adds its own.
+    switch (q->bonus ? q->bonus->type : BonusItemTypes::ColorBomb) {
+        case BonusItemTypes::Rocket: PlaySound("combo_color_bomb_rocket"); break;
+        case BonusItemTypes::Dynamite: PlaySound("combo_color_bomb_dynamite"); break;
+        default: PlaySound("combo_color_bomb_color_bomb"); break;
+    }
     q->SetLayer(99, "Default");
     p->SetLayer(200, "Default");
     glm::vec3 middle = (p->GetEntity().Position() + q->GetEntity().Position()) * 0.5f;
