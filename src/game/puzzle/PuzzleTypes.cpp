@@ -26,6 +26,11 @@
 #include "game/puzzle/pieces/Item.h"
 #include "game/puzzle/pieces/OverlapItem.h"
 #include "game/puzzle/pieces/PieceParts.h"
+#include "game/puzzle/pieces/bonus/Bomb.h"
+#include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
+#include "game/puzzle/pieces/bonus/Lightning.h"
+#include "game/puzzle/pieces/bonus/Pinwheel.h"
+#include "game/puzzle/pieces/bonus/Rocket.h"
 #include "game/puzzle/tutorial/TutorialSettings.h"
 
 void RegisterPuzzleTypes() {
@@ -113,6 +118,14 @@ void RegisterPuzzleTypes() {
              &Icon::StaticType(),
              &LevelManager::StaticType(),
              &Backdrop::StaticType(),
+             &Rocket::StaticType(),
+             &RocketPositionAdjust::StaticType(),
+             &Bomb::StaticType(),
+             &DoubleBombEffect::StaticType(),
+             &Pinwheel::StaticType(),
+             &Lightning::StaticType(),
+             &BonusRocketEffectData::StaticType(),
+             &RocketTrigger::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }
