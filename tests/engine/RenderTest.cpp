@@ -1,11 +1,13 @@
 // Drawing order, batching, masks, clipping, the text shader, letterboxing and camera conversions.
 #include "RenderFixture.h"
+#include "engine/EngineTypes.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -139,6 +141,34 @@ TEST(RenderSortTest, DrawCallsFollowTextureAndMaterialChangesInDrawingOrder) {
         EXPECT_EQ(list.DrawCount(), expected);
         EXPECT_EQ(list.Indices().size(), static_cast<size_t>(c.count) * 6);
     }
+}
+
+TEST(RenderSortTest, ACanvasGroupFadesTheWorldSpritesBelowIt) {
+    RegisterEngineTypes();
+    Runtime runtime;
+    Camera* camera = MakeCamera(runtime);
+    auto texture = SolidTexture(255, 255, 255);
+    Sprite sprite;
+    sprite.texture = texture;
+    sprite.size = {10, 10};
+    auto* faded = MakeSprite(runtime, "faded", "Items", 0);
+    faded->sprite = &sprite;
+    Entity* root = runtime.CreateEntity("Puzzle");
+    faded->GetEntity().SetParent(root);
+    auto* group = root->AddComponent<CanvasGroup>();
+    auto alphas = [&] {
+        RenderQueue queue;
+        queue.Collect(camera);
+        DrawList2D list;
+        queue.Fill(list);
+        std::vector<uint32_t> out;
+        for (const Vertex2D& v : list.Vertices()) out.push_back(v.color >> 24);
+        return out;
+    };
+    group->alpha = 0.5f;
+    for (uint32_t a : alphas()) EXPECT_EQ(a, 128u);
+    group->alpha = 0;
+    for (uint32_t a : alphas()) EXPECT_EQ(a, 0u);
 }
 
 TEST(ScreenTest, LetterboxesOutsideThePhoneShapesAndConvertsTapsBothWays) {

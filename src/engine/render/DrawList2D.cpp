@@ -21,6 +21,14 @@ void DrawList2D::Add(const Texture* texture, std::span<const Vertex2D> vertices,
     if (!texture) texture = Texture::White().get();
     auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    if (alphaScale_ < 1) {
+        const float scale = std::max(alphaScale_, 0.f);
+        for (size_t i = base; i < vertices_.size(); ++i) {
+            uint32_t& c = vertices_[i].color;
+            auto a = static_cast<uint32_t>(std::lround(static_cast<float>(c >> 24) * scale));
+            c = (c & 0x00FFFFFFu) | (a << 24);
+        }
+    }
     auto first = static_cast<uint32_t>(indices_.size());
     for (uint16_t i : indices) indices_.push_back(base + i);
     // Consecutive draws with the same texture and material become one draw call.

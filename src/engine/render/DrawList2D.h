@@ -75,6 +75,10 @@ public:
     void PushClip(const glm::vec4& rect);
     void PopClip();
 
+    // Multiplies the opacity of everything added from now on (a faded group's members); 1 leaves it as drawn.
+    void SetAlphaScale(float scale) { alphaScale_ = scale; }
+    float AlphaScale() const { return alphaScale_; }
+
     void Clear();
     bool Empty() const { return commands_.empty(); }
     // The draw calls the list costs: consecutive draws with the same texture and material share one.
@@ -87,6 +91,7 @@ private:
     std::vector<Vertex2D> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Command> commands_;
+    float alphaScale_ = 1;
 };
 
 }  // namespace engine

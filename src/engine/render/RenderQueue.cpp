@@ -98,7 +98,9 @@ void RenderQueue::Fill(DrawList2D& out, size_t begin, size_t end) const {
             out.EndMaskShape();
             open.push_back(chain[m]);
         }
+        out.SetAlphaScale(Renderable2D::GroupAlphaOf(items_[i]->GetEntity()));
         items_[i]->Draw(out);
+        out.SetAlphaScale(1);
     }
     while (!open.empty()) {
         out.PopMask();

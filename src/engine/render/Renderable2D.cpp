@@ -7,10 +7,11 @@
 
 namespace engine {
 namespace {
-// Layer indices: "Default" is 0, the others follow in the configured order. Ranks: positions in that order.
+// Layer indices: "Default" is 0, the others follow in the configured order. Ranks: positions in that order. The
+// shipped order draws Background, Default, Board, Items, Effects, UI, Popups: a backdrop lies under everything.
 struct LayerTable {
     std::vector<std::string> names = {"Default", "Background", "Board", "Items", "Effects", "UI", "Popups"};
-    std::vector<int> ranks = {0, 1, 2, 3, 4, 5, 6};
+    std::vector<int> ranks = {1, 0, 2, 3, 4, 5, 6};
 };
 LayerTable& Table() {
     static LayerTable table;
@@ -35,6 +36,20 @@ void Renderable2D::Describe(TypeBuilder<Renderable2D>& t) {
 }
 
 Renderable2D::Renderable2D() : creationIndex_(detail::NextCreationIndex()) {}
+
+namespace {
+Renderable2D::GroupAlpha& GroupAlphaHook() {
+    static Renderable2D::GroupAlpha hook;
+    return hook;
+}
+}  // namespace
+
+void Renderable2D::SetGroupAlpha(GroupAlpha alphaOf) { GroupAlphaHook() = std::move(alphaOf); }
+
+float Renderable2D::GroupAlphaOf(const Entity& entity) {
+    const GroupAlpha& hook = GroupAlphaHook();
+    return hook ? hook(entity) : 1.f;
+}
 
 glm::vec2 Renderable2D::CanvasSize() const {
     return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};

@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ public:
     virtual int SortingOrder() const { return sortingOrder_; }
     // Appends this frame's drawing. World renderables draw in world coordinates.
     virtual void Draw(DrawList2D& out) = 0;
+
+    // The opacity that groups above an object give it (the UI module installs one that multiplies the canvas
+    // groups on the way up; without it, 1).
+    using GroupAlpha = std::function<float(const Entity&)>;
+    static void SetGroupAlpha(GroupAlpha alphaOf);
+    static float GroupAlphaOf(const Entity& entity);
 
     void SetSortingLayer(int layer) { sortingLayer_ = layer; }
     void SetSortingLayer(const std::string& name);

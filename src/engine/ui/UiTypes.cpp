@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,15 @@
 namespace engine {
 
 void RegisterUiTypes() {
+    // Canvas groups fade the world's sprites below them too (a whole puzzle fades with its root's group). A canvas
+    // applies the groups above it itself.
+    Renderable2D::SetGroupAlpha([](const Entity& entity) {
+        if (entity.GetComponent<Canvas>()) return 1.f;
+        float alpha = 1;
+        for (const Entity* e = &entity; e; e = e->Parent())
+            if (auto* group = e->GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->alpha;
+        return alpha;
+    });
     for (const TypeInfo* type : {&RectTransform::StaticType(),
                                  &Canvas::StaticType(),
                                  &CanvasScaler::StaticType(),

@@ -5,12 +5,21 @@
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
+#include "game/puzzle/goals/GoalTypes.h"
 #include "game/puzzle/goals/TargetSprite.h"
-#include "game/puzzle/level/AutoDestroySignal.h"
+#include "game/puzzle/level/CameraHandler.h"
+#include "game/puzzle/level/LeaderboardRecords.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
+#include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/LevelManager.h"
+#include "game/puzzle/level/Popup.h"
+#include "game/puzzle/level/PopupManager.h"
+#include "game/puzzle/level/PopupWidgets.h"
 #include "game/puzzle/level/PuzzleSettingsEnums.h"
+#include "game/puzzle/level/StartLevelPopup.h"
+#include "game/puzzle/level/TemplateWidgets.h"
+#include "game/puzzle/level/TrailEffect.h"
 #include "game/puzzle/pieces/BonusItem.h"
 #include "game/puzzle/pieces/ColorComponent.h"
 #include "game/puzzle/pieces/Icon.h"
@@ -61,9 +70,41 @@ void RegisterPuzzleTypes() {
              &PoolBehaviour::StaticType(),
              &ObjectPooler::StaticType(),
              &Square::StaticType(),
+             &Popup::StaticType(),
+             &PopupManager::StaticType(),
+             &LoadingScreen::StaticType(),
+             &EnableEvent::StaticType(),
+             &ActivationEvents::StaticType(),
+             &AnyPopupActivation::StaticType(),
+             &PanelActivation::StaticType(),
+             &FadeAnim::StaticType(),
+             &AlphaHit::StaticType(),
+             &InvertedMaskImage::StaticType(),
+             &CameraHandler::StaticType(),
+             &TrailEffect::StaticType(),
+             &StartLevelPopup::StaticType(),
+             &ValueFromPrefs::StaticType(),
+             &ValueFromSettings::StaticType(),
+             &ValueFromProperty::StaticType(),
+             &GUICounterReceiver::StaticType(),
+             &Timer::StaticType(),
+             &LifePanelActivator::StaticType(),
+             &SwitchButton::StaticType(),
+             &URLOpen::StaticType(),
+             &SceneOpener::StaticType(),
+             &SafeArea::StaticType(),
+             &OrientationListener::StaticType(),
+             &OrientationCameraHandle::StaticType(),
+             &CharacterDefaultAnimation::StaticType(),
+             &TimelineSpeedMultiplyer::StaticType(),
+             &AutoDestroySignal::StaticType(),
+             &LevelCounter::StaticType(),
+             &BackgroundsForStaticMap::StaticType(),
+             &DreskelTestAPI::StaticType(),
+             &DreskelLevel::StaticType(),
+             &DreskelManager::StaticType(),
+             &LeadboardObject::StaticType(),
              &Field::StaticType(),
-             &SpriteObject::StaticType(),
-             &TargetScriptable::StaticType(),
              &Item::StaticType(),
              &OverlapItem::StaticType(),
              &BonusItem::StaticType(),
@@ -76,6 +117,7 @@ void RegisterPuzzleTypes() {
              &SpriteIcon::StaticType(),
              &Icon::StaticType(),
              &LevelManager::StaticType(),
+             &Backdrop::StaticType(),
              &Rocket::StaticType(),
              &RocketPositionAdjust::StaticType(),
              &Bomb::StaticType(),
@@ -84,8 +126,8 @@ void RegisterPuzzleTypes() {
              &Lightning::StaticType(),
              &BonusRocketEffectData::StaticType(),
              &RocketTrigger::StaticType(),
-             &AutoDestroySignal::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }
+    RegisterGoalTypes();
 }
