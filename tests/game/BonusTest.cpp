@@ -138,7 +138,9 @@ TEST_F(BonusTest, EachKindAloneClearsExactlyItsCells) {
         Tap(c.at.first, c.at.second);
         ASSERT_TRUE(PlayOut());
         EXPECT_EQ(Cleared(), c.expected) << Describe(Cleared());
+        // One move spent; the move counter rises once for the tap and once for the firing.
         EXPECT_EQ(level->moves->GetValue(), 9);
+        EXPECT_EQ(level->moveCounter, 2);
         ExpectBoardGivenBack();
         TearDown();
         SetUp();
