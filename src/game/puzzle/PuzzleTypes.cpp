@@ -2,6 +2,7 @@
 
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/board/JamCollector.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
@@ -52,6 +53,7 @@ void RegisterPuzzleTypes() {
              &LevelBlock::StaticType(),
              &TSVParseObject::StaticType(),
              &LevelReward::StaticType(),
+             &RewardPrefabs::StaticType(),
              &Level::StaticType(),
              &GameSettings::StaticType(),
              &DebugSettings::StaticType(),
@@ -105,6 +107,7 @@ void RegisterPuzzleTypes() {
              &DreskelManager::StaticType(),
              &LeadboardObject::StaticType(),
              &Field::StaticType(),
+             &JamCollector::StaticType(),
              &Item::StaticType(),
              &OverlapItem::StaticType(),
              &BonusItem::StaticType(),
