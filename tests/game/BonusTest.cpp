@@ -138,7 +138,9 @@ TEST_F(BonusTest, EachKindAloneClearsExactlyItsCells) {
         Tap(c.at.first, c.at.second);
         ASSERT_TRUE(PlayOut());
         EXPECT_EQ(Cleared(), c.expected) << Describe(Cleared());
+        // One move spent; the move counter rises once for the tap and once for the firing.
         EXPECT_EQ(level->moves->GetValue(), 9);
+        EXPECT_EQ(level->moveCounter, 2);
         ExpectBoardGivenBack();
         TearDown();
         SetUp();
@@ -329,6 +331,42 @@ TEST_F(BonusTest, AStrikePassesOverAPieceThePoolHandedOutAgain) {
     ASSERT_TRUE(PlayOut());
     EXPECT_TRUE(again) << "the reused piece took the old piece's hit";
     ExpectBoardGivenBack();
+}
+
+// A rocket fired under an overlay that outlasts the hits still leaves the board: left there fired, it could never
+// fire again and would keep the board from ever being judged without moves.
+TEST_F(BonusTest, ARocketFiredUnderAnOverlayStillLeavesTheBoard) {
+    Write("Blocks/TestCover.yaml", R"(name: TestCover
+PoolBehaviour: {poolName: Overlays, amountToPool: 1}
+SortingGroup: {sortingOrder: 120}
+OverlapItem: {itemType: Ice}
+)");
+    StartLevel(Board(5, 5, 10, {{{0, 2}, "R"}, {{3, 2}, "R"}}));
+    SetRocket(0, 2, true);
+    PieceRef covered(At(3, 2));
+    ASSERT_NE(board->CreateOverlapItem(At(3, 2), "TestCover", 2), nullptr);
+    Tap(0, 2);
+    ASSERT_TRUE(PlayOut());
+    EXPECT_FALSE(covered) << "the fired rocket stayed on the board";
+    for (Item* piece : board->AllItems()) EXPECT_FALSE(piece->bonus && piece->bonus->activated);
+}
+
+// The dynamite pair blasts a moment after both pieces have gone back to the pool. A dynamite the pool hands out
+// meanwhile (here on the far side of the board) must neither move the blast nor be marked as fired.
+TEST_F(BonusTest, TheDynamitePairBlastsWhereItBeganWhateverThePoolDoesMeanwhile) {
+    StartLevel(Board(9, 9, 10, {{{1, 1}, "D"}, {{2, 1}, "D"}}));
+    engine::Entity* first = &At(1, 1)->GetEntity();
+    Remember();
+    Tap(1, 1);
+    ASSERT_TRUE(StepUntil([&] { return runtime_->FindObjectOfType<DoubleBombEffect>() != nullptr; }, 2));
+    Item* again = board->CreateItem("Dynamite", 7 + 7 * 9, {7, 7});
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(&again->GetEntity(), first) << "the pool did not reuse the tapped dynamite";
+    PieceRef reused(again);
+    ASSERT_TRUE(PlayOut());
+    EXPECT_EQ(Cleared(), Union({Square(0, 0, 5, 5, 9, 9), {{7, 7}}})) << Describe(Cleared());
+    ASSERT_TRUE(reused);
+    EXPECT_FALSE(again->bonus->activated);
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ void ScorePop(int sum, glm::vec3 at) {
     if (LevelManager* level = LevelManager::Instance) level->ShowScorePop(sum, at);
 }
 
+// By registered name, as the spent test: the tiles live with the obstacles.
+bool IsMultiHitTile(const Item* item) {
+    const engine::TypeInfo* tile = engine::TypeRegistry::Find("MultiHitTile");
+    return tile && item->Type().IsA(*tile);
+}
+
 bool Contains(const std::vector<PieceRef>& list, const PieceRef& piece) {
     return std::find(list.begin(), list.end(), piece) != list.end();
 }
@@ -52,7 +58,9 @@ void Field::DestroyAround(Item* item) {
         for (int y = item->pos.y - 1; y <= item->pos.y + 1; ++y) {
             // Read afresh: a bonus piece fired by this blast may have changed the board already.
             Item* piece = GetItem(x, y);
-            if (!piece || BonusItem::IsSpent(piece)) continue;
+            if (!piece) continue;
+            if (IsMultiHitTile(piece)) engine::Log::Info("mht.hp: {}", piece->Hp());
+            if (BonusItem::IsSpent(piece)) continue;
             if (piece != item && piece->explodable) {
                 if (piece->bonus && prewin) continue;
                 sum += piece->score;
