@@ -22,6 +22,7 @@
 #include "game/ui/framework/ViewsConfig.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/InformationScreen.h"
+#include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 
@@ -46,7 +47,7 @@ void RegisterGameTypes() {
           &ClickableObject::StaticType(), &BlurEffect::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
           &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
           &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
-          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &BootContext::StaticType(),
+          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &Match2GamePopupView::StaticType(), &BootContext::StaticType(),
           &ComponentInstaller::StaticType(), &ConfigAssetInstaller::StaticType()}) {
         TypeRegistry::Add(*type);
     }

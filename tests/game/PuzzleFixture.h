@@ -57,10 +57,15 @@ protected:
         engine::Entity* boardObject = rt.CreateEntity("Board");
         board = boardObject->AddComponent<Field>();
         board->squarePrefab = engine::Resources::Load<engine::Template>("Prefabs/Square");
+        AddToPuzzle();
         Step(2);  // the pool fills and the level loads on the first frame
         if (play) level->SetGameState(GameState::Playing);
         Settle();
     }
+
+    // What a test adds to the puzzle before its first frame (its interface, a sound player); it may rewire the
+    // level controller's counters.
+    virtual void AddToPuzzle() {}
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) runtime_->Frame(kFrame);
@@ -87,29 +92,10 @@ protected:
         piece->OnTapDown();
     }
 
-    // Every grid entry is an active piece that covers that cell, and every piece on the board is entered in each
-    // cell it covers; overlays sit on the cells they name.
     ::testing::AssertionResult GridsAgree() const {
-        const Field& f = *board;
-        for (int y = 0; y < f.size.y; ++y)
-            for (int x = 0; x < f.size.x; ++x) {
-                Item* piece = f.GetItem(x, y);
-                if (!piece) continue;
-                if (!piece->GetEntity().ActiveInHierarchy())
-                    return ::testing::AssertionFailure() << "inactive piece at " << x << "," << y;
-                glm::ivec2 p = piece->pos;
-                if (x < p.x || y < p.y || x >= p.x + piece->size.x || y >= p.y + piece->size.y)
-                    return ::testing::AssertionFailure()
-                           << "piece at " << x << "," << y << " says it is at " << p.x << "," << p.y;
-                for (int i = p.x; i < p.x + piece->size.x && i < f.size.x; ++i)
-                    for (int j = p.y; j < p.y + piece->size.y && j < f.size.y; ++j)
-                        if (f.GetItem(i, j) != piece)
-                            return ::testing::AssertionFailure()
-                                   << "piece at " << p.x << "," << p.y << " is missing from " << i << "," << j;
-                if (piece->index != p.x + p.y * f.size.x)
-                    return ::testing::AssertionFailure() << "index of " << x << "," << y << " is " << piece->index;
-            }
-        return ::testing::AssertionSuccess();
+        std::string why;
+        if (board->GridsAgree(&why)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << why;
     }
 
     std::unique_ptr<engine::Runtime> runtime_;

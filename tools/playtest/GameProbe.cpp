@@ -1,5 +1,8 @@
 #include "playtest/GameProbe.h"
 
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -8,8 +11,15 @@
 #include "engine/ui/Text.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
+#include "game/puzzle/board/Field.h"
+#include "game/puzzle/goals/TargetObject.h"
+#include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/level/LevelEnums.h"
+#include "game/puzzle/level/LevelManager.h"
+#include "game/puzzle/pieces/OverlapItem.h"
+#include "game/puzzle/pieces/PieceParts.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/ClickableObject.h"
 #include "game/ui/framework/ScreenNames.h"
@@ -146,6 +156,79 @@ bool GameProbe::TapPoint(engine::Runtime& runtime, const std::string& name, glm:
     }
     error = found ? name + " is covered" : "no control " + name;
     return false;
+}
+
+std::string GameProbe::LevelState() {
+    LevelManager* level = LevelManager::Instance.Get();
+    if (!level) return "";
+    const std::string* name = engine::EnumTraits<GameState>::Info().NameOf(static_cast<int>(level->GetGameState()));
+    return name ? *name : "";
+}
+
+Json GameProbe::Level() {
+    LevelManager* level = LevelManager::Instance.Get();
+    if (!level) return nullptr;
+    Json out;
+    out["number"] = level->levelNum;
+    out["state"] = LevelState();
+    out["moves"] = level->moves ? level->moves->GetValue() : 0;
+    out["score"] = level->score ? level->score->GetValue() : 0;
+    Json goals = Json::array();
+    for (const auto& goal : level->targetObjects) {
+        if (!goal) continue;
+        const engine::Sprite* picture = goal->spriteTaraget;
+        goals.push_back({{"name", picture ? picture->name : ""}, {"count", goal->count}});
+    }
+    out["goals"] = goals;
+    Json board = Json::array();
+    if (Field* field = level->field.Get()) {
+        for (int y = 0; y < field->Height(); ++y) {
+            Json row = Json::array();
+            for (int x = 0; x < field->Width(); ++x) {
+                Item* piece = field->GetItem(x, y);
+                if (!piece) {
+                    row.push_back(nullptr);
+                    continue;
+                }
+                Json cell;
+                cell["kind"] = piece->GetEntity().Name();
+                cell["color"] = piece->Color();
+                cell["hp"] = piece->layeredBlock ? piece->layeredBlock->currentLayer : piece->Hp();
+                OverlapItem* over = field->GetOverlap(x, y);
+                cell["overlay"] = over ? Json(over->GetEntity().Name()) : Json(nullptr);
+                if (piece->falling) cell["falling"] = true;
+                row.push_back(cell);
+            }
+            board.push_back(row);
+        }
+    }
+    out["board"] = board;
+    return out;
+}
+
+bool GameProbe::CellPoint(int x, int y, glm::vec2& at, std::string& error) {
+    LevelManager* level = LevelManager::Instance.Get();
+    Field* field = level ? level->field.Get() : nullptr;
+    if (!field) {
+        error = "no level runs";
+        return false;
+    }
+    if (!field->IsInsideField({x, y})) {
+        error = "no cell " + std::to_string(x) + " " + std::to_string(y);
+        return false;
+    }
+    CameraHandler* handler = field->GetCameraHandler();
+    engine::Camera* camera = handler ? handler->camera.Get() : nullptr;
+    if (!camera) {
+        error = "the puzzle has no camera";
+        return false;
+    }
+    // A piece rests at its cell's rest point; a tap there reaches it (or the cell, when it is empty).
+    glm::vec2 world = field->GetWorldPosition({x, y});
+    if (Item* piece = field->GetItem(x, y)) world = glm::vec2(piece->GetEntity().Position());
+    glm::vec3 screen = camera->WorldToScreenPoint({world, 0});
+    at = {screen.x, screen.y};
+    return true;
 }
 
 }  // namespace playtest

@@ -25,6 +25,13 @@ public:
     static engine::Json Record();
     // The game manager's lives counter, or null without one.
     static engine::Json Lives();
+    // The running level: number, state, moves, score, goals (name, count) and the board (rows of null or a piece's
+    // kind, colour, hit points and overlay); null when no level runs.
+    static engine::Json Level();
+    // The level's state by name, or "" when no level runs.
+    static std::string LevelState();
+    // The view pixel at the centre of a board cell as the puzzle camera shows it; false when there is no such cell.
+    static bool CellPoint(int x, int y, glm::vec2& at, std::string& error);
     // The view pixel at the centre of the control named `name` (its object's name, or the end of its path) that
     // a tap would reach; false with the reason when there is none or it is covered.
     static bool TapPoint(engine::Runtime& runtime, const std::string& name, glm::vec2& at, std::string& error);

@@ -35,11 +35,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// A command's failure, answered as {"ok":false,"error":...}.
-struct CommandError {
-    std::string message;
-};
-
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -172,6 +167,8 @@ void Harness::Quit() {
 
 platform::Platform& Harness::Platform() { return *state_->platform; }
 
+engine::Runtime* Harness::RuntimeOf() const { return state_->runtime.get(); }
+
 std::string Harness::Execute(const std::string& line) {
     Json answer;
     answer["ok"] = true;
@@ -229,6 +226,18 @@ std::string Harness::Execute(const std::string& line) {
             Frames(1);
             engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
             Frames(1);
+        } else if (command == "tap-cell") {
+            Frames(0);
+            glm::vec2 at;
+            std::string error;
+            if (!GameProbe::CellPoint(static_cast<int>(Number(words, 1)), static_cast<int>(Number(words, 2)), at,
+                                      error))
+                throw CommandError{error};
+            TapView(at);
+        } else if (command == "level") {
+            answer["level"] = StartLevel(static_cast<int>(Number(words, 1)));
+        } else if (command == "autoplay") {
+            answer.update(Autoplay());
         } else if (command == "tap") {
             if (words.size() < 2) throw CommandError{"tap needs a control's name"};
             Frames(0);
@@ -240,12 +249,13 @@ std::string Harness::Execute(const std::string& line) {
             engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
             Frames(1);
         } else if (command == "until") {
-            if (words.size() < 3 || (words[1] != "screen" && words[1] != "button")) {
-                throw CommandError{"until screen NAME or until button NAME"};
+            if (words.size() < 3 || (words[1] != "screen" && words[1] != "button" && words[1] != "level")) {
+                throw CommandError{"until screen NAME, until button NAME or until level STATE"};
             }
             Frames(0);
             auto holds = [&] {
                 engine::Runtime& runtime = *state_->runtime;
+                if (words[1] == "level") return GameProbe::LevelState() == words[2];
                 return Contains(words[1] == "screen" ? GameProbe::Screens(runtime) : GameProbe::Buttons(runtime),
                                 words[2]);
             };
@@ -354,6 +364,7 @@ std::string Harness::Execute(const std::string& line) {
             answer["lives"] = GameProbe::Lives();
             answer["errors"] = engine::Log::Errors();
             answer["sounds"] = engine::AudioDevice::TakeStarted();
+            answer["level"] = GameProbe::Level();
         } else {
             throw CommandError{"unknown command: " + command};
         }

@@ -3,6 +3,10 @@
 // and answers one command a line with one line of JSON. It draws only when asked for a picture (a hidden window,
 // off screen), opens no audio device and reads no real clock, so the same options and input give the same output.
 // The playtest tool is a thin shell over it; scenario tests drive it directly.
+#include "engine/core/Json.h"
+
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -18,6 +22,18 @@ class Platform;
 }
 
 namespace playtest {
+
+// A command's failure, answered as {"ok":false,"error":...}.
+struct CommandError {
+    std::string message;
+};
+
+// How the bot plays a level.
+struct AutoplayOptions {
+    double tapDuringFalls = 0;  // the share of taps made while pieces still fall (0 to 1)
+    double leaveAfter = -1;     // game seconds after which the bot stops mid-level; negative: play to the end
+    double limitSeconds = 900;  // a level not ended after this much game time is stuck
+};
 
 struct Options {
     std::string data;  // the save folder; empty for a fresh temporary one
@@ -46,6 +62,16 @@ public:
     // Every line of `in` until its end, answers to `out`; then quits the game. 1 when a command failed.
     int RunScript(std::istream& in, std::ostream& out);
 
+    // A press and release at a view pixel, a frame apart.
+    void TapView(glm::vec2 at);
+    // Starts a level by the player's path: the lobby's play button, with the level chosen for that press. Answers
+    // the level's number; fails when it does not reach play.
+    int StartLevel(int number);
+    // The bot plays the running level by tapping cells, knowing only what a player sees. Answers "result" (won,
+    // lost, out_of_moves, left or stuck), "taps", "seconds" and "grid" (the first disagreement between the board's
+    // grids and its pieces, or null).
+    engine::Json Autoplay(const AutoplayOptions& options = {});
+
     // Runs the game's frames; the game boots at the first one.
     void Frames(int count);
     bool Booted() const;
@@ -58,6 +84,7 @@ public:
 
 private:
     void MountContent();
+    engine::Runtime* RuntimeOf() const;
     struct State;
     std::unique_ptr<State> state_;
     Options options_;

@@ -7,10 +7,11 @@
 
 namespace engine {
 namespace {
-// Layer indices: "Default" is 0, the others follow in the configured order. Ranks: positions in that order.
+// Layer indices: "Default" is 0, the others follow in the configured order. Ranks: positions in that order. The
+// shipped order draws Background, Default, Board, Items, Effects, UI, Popups: a backdrop lies under everything.
 struct LayerTable {
     std::vector<std::string> names = {"Default", "Background", "Board", "Items", "Effects", "UI", "Popups"};
-    std::vector<int> ranks = {0, 1, 2, 3, 4, 5, 6};
+    std::vector<int> ranks = {1, 0, 2, 3, 4, 5, 6};
 };
 LayerTable& Table() {
     static LayerTable table;

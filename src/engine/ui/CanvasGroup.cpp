@@ -10,7 +10,8 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
     t.Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha);
+        .Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha)
+        .Property("blocksRaycasts", &CanvasGroup::BlocksRaycasts, &CanvasGroup::SetBlocksRaycasts);
 }
 
 bool CanvasGroup::AllowsInteraction(const Entity& entity) {

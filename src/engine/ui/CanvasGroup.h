@@ -18,6 +18,8 @@ public:
 
     float Alpha() const override { return alpha; }
     void SetAlpha(float a) override { alpha = a; }
+    bool BlocksRaycasts() const { return blocksRaycasts; }
+    void SetBlocksRaycasts(bool blocks) { blocksRaycasts = blocks; }
 
     // Whether the groups above an object (its own included) let its controls act.
     static bool AllowsInteraction(const Entity& entity);

@@ -5,11 +5,13 @@
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
+#include "game/puzzle/goals/GoalTypes.h"
 #include "game/puzzle/goals/TargetSprite.h"
 #include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/LeaderboardRecords.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
+#include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/LevelMap.h"
 #include "game/puzzle/level/Popup.h"
@@ -131,8 +133,6 @@ void RegisterPuzzleTypes() {
              &DemoButton::StaticType(),
              &TestLevelGUI::StaticType(),
              &Field::StaticType(),
-             &SpriteObject::StaticType(),
-             &TargetScriptable::StaticType(),
              &Item::StaticType(),
              &OverlapItem::StaticType(),
              &BonusItem::StaticType(),
@@ -145,7 +145,9 @@ void RegisterPuzzleTypes() {
              &SpriteIcon::StaticType(),
              &Icon::StaticType(),
              &LevelManager::StaticType(),
+             &Backdrop::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }
+    RegisterGoalTypes();
 }

@@ -12,6 +12,7 @@
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/goals/TargetSprite.h"
+#include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/pieces/ColorComponent.h"
@@ -38,6 +39,8 @@ void Field::Awake() {
     }
     Instance = this;
 }
+
+CameraHandler* Field::GetCameraHandler() const { return camera0 ? camera0->GetComponent<CameraHandler>() : nullptr; }
 
 void Field::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
@@ -376,6 +379,33 @@ bool Field::IsColumnBlocked(int x) const {
     if (x < 0 || x >= static_cast<int>(blockColumn.size())) return false;
     const auto& blocker = blockColumn[static_cast<size_t>(x)];
     return blocker && blocker->ActiveInHierarchy();
+}
+
+bool Field::GridsAgree(std::string* why) const {
+    auto fail = [why](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    auto cell = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            if (OverlapItem* over = GetOverlap(x, y)) {
+                if (!over->GetEntity().ActiveInHierarchy()) return fail("inactive overlay at " + cell(x, y));
+                if (over->index != Idx(x, y)) return fail("overlay at " + cell(x, y) + " names another cell");
+            }
+            Item* piece = GetItem(x, y);
+            if (!piece) continue;
+            if (!piece->GetEntity().ActiveInHierarchy()) return fail("inactive piece at " + cell(x, y));
+            const glm::ivec2 p = piece->pos;
+            if (x < p.x || y < p.y || x >= p.x + piece->size.x || y >= p.y + piece->size.y)
+                return fail("the piece at " + cell(x, y) + " says it is at " + cell(p.x, p.y));
+            for (int i = p.x; i < p.x + piece->size.x && i < size.x; ++i)
+                for (int j = p.y; j < p.y + piece->size.y && j < size.y; ++j)
+                    if (GetItem(i, j) != piece)
+                        return fail("the piece at " + cell(p.x, p.y) + " is missing from " + cell(i, j));
+            if (piece->index != Idx(p.x, p.y)) return fail("the piece at " + cell(x, y) + " has another index");
+        }
+    return true;
 }
 
 std::vector<int> Field::GetExceptColors(const Item* item) const {

@@ -99,6 +99,10 @@ public:
     // Every piece on the board, once each, in index order.
     std::vector<Item*> AllItems() const;
     bool IsColumnBlocked(int x) const;
+    // Whether the grids agree with the pieces: every entry is an active piece covering that cell, entered in every
+    // cell it covers, with its own index; every overlay sits on the cell it names. The first disagreement goes to
+    // `why`.
+    bool GridsAgree(std::string* why = nullptr) const;
 
     // Group search, falling and refill.
     void CheckMatches(int matchAmount);

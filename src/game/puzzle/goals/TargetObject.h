@@ -1,9 +1,13 @@
 #pragma once
-// One goal widget: a picture and the count still wanted, a check mark once met. Every destroyed piece is announced
-// (LevelManager::OnDestroySprite); the widget decides whether the piece is one of its goal's, flies a copy of its
-// picture to itself in 0.7 s and counts down when the copy arrives. The level's own goal panel registers its
-// widgets with the level controller, which declares the level won when every one is done. Lives in a goal panel
-// (TargetContainer), which creates and destroys it.
+// One goal widget: a goal group's picture, its remaining count, and a check mark (met) or a cross (unmet, on
+// screens that want it). It counts for itself: every finished piece is announced by LevelManager::OnDestroySprite,
+// and a widget whose group matches the piece flies a copy of the piece's picture to itself and counts down when the
+// copy arrives. Made by its goal panel (TargetContainer) from the widget template and destroyed with it; the level
+// controller lists the main panel's widgets to decide the win.
+//
+// A flying copy is a world sprite tagged "AnimatedTarget" under the puzzle's root object, so it ends with the
+// puzzle; while one exists, moves and the end test wait for it.
+#include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "game/puzzle/goals/TargetSprite.h"
 
@@ -11,12 +15,12 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Image;
+class SpriteRenderer;
 class Text;
-class Texture;
-struct Sprite;
 }  // namespace engine
 
 class Item;
@@ -25,24 +29,34 @@ class TargetObject : public engine::Component {
     TILVARO_TYPE(TargetObject, engine::Component)
 
 public:
+    static constexpr const char* kFlyingTag = "AnimatedTarget";
+    static constexpr float kFlightSeconds = 0.7f;
+    static constexpr const char* kCompleteSound = "level_Goal_Complete";
+    // What a fake goal asks for: it never runs out.
+    static constexpr int kFakeCount = 9999;
+
     engine::Ref<engine::Text> countUI;
     int count = 0;
     engine::Ref<engine::Entity> check;
     engine::Ref<engine::Entity> cross;
-    TargetSprite targetBind;
     const engine::Sprite* spriteTaraget = nullptr;
-    const engine::Sprite* textureTaraget = nullptr;  // the editor icon pieces are recognised by
+    // The editor icon of the goal's piece; a piece whose editor icon is this one counts as the goal's piece.
+    const engine::Sprite* textureTaraget = nullptr;
     engine::Ref<engine::Image> imageDisplay;
     bool done = false;
-    bool updatable = true;
+    bool updatable = true;  // board counting applies
     bool isCrossNeed = false;
     bool isFakeTarget = false;
 
-    // The bound group; a fake goal replaces it on every read by one that wants 9999 of its own picture.
-    const TargetSprite& TargetBind();
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // A fake goal replaces its group on every read with one that wants kFakeCount pieces of its own picture.
+    TargetSprite& TargetBind();
     void SetTargetBind(const TargetSprite& group);
+
     void SetDisplayImage(const engine::Sprite* sprite, const engine::Sprite* spriteDisplay);
-    // Refreshes the text, the marks and done; the completion sound plays once, when asked.
+    // Shows the count, or the check mark (with the completion sound once, when asked) or the cross.
     void UpdateTarget(bool isPlaySound);
     void SetCount(int value, bool isPlaySound);
     int Count() const { return count; }
@@ -50,21 +64,34 @@ public:
     bool Done() const { return done; }
     void SetDone(bool value) { done = value; }
     bool IsDone() const { return done; }
+
+    // A group counted from the board recounts; others stay as they are.
     void UpdateTargetFromField();
     int CountFromField(const std::vector<const engine::Sprite*>& targetBindSprites) const;
     int CountFromField(const engine::Sprite* sprite) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
-
     // The handler of LevelManager::OnDestroySprite.
     void OnCheck(const engine::Sprite* spr, glm::vec2 pos, Item* item, std::function<void(bool)> action);
+    // The flying copy of a collected piece; `callback` runs when it arrives. randomOffset is not used.
     void AnimateSprite(const engine::Sprite* spr, glm::vec2 pos, float time, Item* item, glm::vec3 targetPosition,
                        glm::vec3 randomOffset, std::function<void()> callback);
-    engine::Entity* CreateSprite(const engine::Sprite* spr, glm::vec2 pos, engine::Entity** s, int order);
+    engine::Entity* CreateSprite(const engine::Sprite* spr, glm::vec2 pos, engine::SpriteRenderer*& s, int order);
+
+private:
+    // What a copy's arrival does besides counting: moves an add-moves piece grants, with its arrival sound.
+    struct Arrival {
+        int movesGranted = 0;
+        std::string sound;
+        std::function<void(bool)> action;
+    };
+    void Arrive(const Arrival& arrival);
+    bool PrefabMatches(const Item* item) const;
+
+    TargetSprite targetBind;
+    bool subscribed_ = false;
 };
 
-// A goal widget of a failure screen: only the goals still unmet stay visible.
+// A goal widget for the failure screens: it hides itself while its goal is met, so only the unmet goals stay.
 class TargetObjectFail : public TargetObject {
     TILVARO_TYPE(TargetObjectFail, TargetObject)
 

@@ -15,11 +15,15 @@
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/Field.h"
 #include "game/puzzle/goals/TargetObject.h"
+#include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/GameSettings.h"
 #include "game/puzzle/level/Level.h"
+#include "game/puzzle/level/Popup.h"
+#include "game/puzzle/level/PopupManager.h"
 #include "game/puzzle/level/SoundBase.h"
+#include "game/puzzle/level/TrailEffect.h"
 #include "game/puzzle/pieces/PieceParts.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
@@ -79,7 +83,9 @@ void LevelManager::Start() {
     debugSettings = engine::Resources::Load<DebugSettings>("Settings/DebugSettings");
     field = engine::Runtime::Current().FindObjectOfType<Field>();
     if (field && debugSettings) field->SetAI(debugSettings->AI);
+    popupManager = engine::Runtime::Current().FindObjectOfType<PopupManager>();
     LoadLevel(levelNum, 0, 0);
+    if (popupManager) popupManager->SetInGameCamera();
 }
 
 void LevelManager::LoadLevel(int num, int overrideColor, int overrideMoves) {
@@ -177,6 +183,10 @@ void LevelManager::RunStateEntry(GameState state) {
             break;
         }
         case GameState::Regen: DoRegenLevel(0.3f, false); break;
+        case GameState::PrepareTutorial:
+            // The tutorial manager takes the level on from here; a game without one plays at once.
+            if (!gm || !gm->tutorialManager) SetGameState(GameState::Playing);
+            break;
         case GameState::CameraAnimation:
             if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayMatch2Music();
             SlideCameraOntoBoard();
@@ -185,9 +195,28 @@ void LevelManager::RunStateEntry(GameState state) {
     }
 }
 
-void LevelManager::ShowStartPopup() { SetGameState(GameState::CameraAnimation); }
+void LevelManager::ShowStartPopup() {
+    PopupManager* popups = popupManager ? popupManager.Get() : PopupManager::Instance.Get();
+    // Without a start popup to wait for, the level goes straight on to the camera's slide.
+    Popup* shown = popups && popups->play2 ? Popup::Show(popups->play2, false,
+                                                         [] {
+                                                             if (LevelManager* lm = Instance.Get())
+                                                                 lm->SetGameState(GameState::CameraAnimation);
+                                                         })
+                                           : nullptr;
+    if (!shown) SetGameState(GameState::CameraAnimation);
+}
 
-void LevelManager::SlideCameraOntoBoard() { SetGameState(GameState::PrepareTutorial); }
+void LevelManager::SlideCameraOntoBoard() {
+    CameraHandler* camera = field ? field->GetCameraHandler() : nullptr;
+    if (!camera) {
+        SetGameState(GameState::PrepareTutorial);
+        return;
+    }
+    camera->CameraShowAnimation([] {
+        if (LevelManager* lm = Instance.Get()) lm->SetGameState(GameState::PrepareTutorial);
+    });
+}
 
 bool LevelManager::EffectsRunning() const { return false; }
 
@@ -196,9 +225,24 @@ void LevelManager::ApplyArmedBooster(Item*) {
 }
 
 void LevelManager::LaunchTrail(PieceRef target) {
-    if (moves) moves->DecrementValue(1);
-    if (Item* piece = target.Get())
-        if (auto* changer = piece->GetEntity().GetComponent<ItemTypeChanger>()) changer->SetBomb(false);
+    auto arrive = [this](Item* reached) {
+        if (moves) moves->DecrementValue(1);
+        if (reached && reached->GetEntity().ActiveInHierarchy())
+            if (auto* changer = reached->GetEntity().GetComponent<ItemTypeChanger>()) changer->SetBomb(false);
+    };
+    engine::Entity* from = movesCounterTarget ? movesCounterTarget.Get() : (moves ? &moves->GetEntity() : nullptr);
+    if (!winTrail || !from) {
+        arrive(target.Get());
+        return;
+    }
+    engine::Entity* trail = engine::Runtime::Current().Instantiate(*winTrail, GetEntity().Parent(), true);
+    trail->SetPosition(from->Position());
+    if (auto* effect = trail->GetComponent<TrailEffect>()) {
+        effect->target = target;
+        effect->StartAnim(arrive);
+    } else {
+        arrive(target.Get());
+    }
 }
 
 void LevelManager::RestartLevel() {
@@ -226,6 +270,12 @@ void LevelManager::DelayedCall(float sec, std::function<void()> callback) {
 void LevelManager::DestroySpriteEvent(const engine::Sprite* spr, glm::vec2 pos, Item* item,
                                       std::function<void(bool)> action) {
     OnDestroySprite.Raise(spr, pos, item, std::move(action));
+}
+
+void LevelManager::UpdateTargets() {
+    for (auto& target : targetObjects) {
+        if (TargetObject* widget = target.Get()) widget->UpdateTargetFromField();
+    }
 }
 
 int LevelManager::EarnedStars(int scoreValue) const { return level ? level->stars.GetEarnedStars(scoreValue) : 0; }

@@ -4,6 +4,8 @@
 #include "engine/scene/SceneCodecs.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
+#include "game/puzzle/level/GameManager.h"
+#include "game/ui/screens/LevelWindow.h"
 #include "game/world/CameraFocus.h"
 
 #include <fmt/format.h>
@@ -16,6 +18,11 @@ void GameScreenView::Describe(engine::TypeBuilder<GameScreenView>& t) {
         .Field("crystalsContainerView", &GameScreenView::crystalsContainerView)
         .Field("viewAnimator", &GameScreenView::viewAnimator);
     t.Operation("OnHideUI", &GameScreenView::OnHideUI);
+}
+
+void GameScreenView::Start() {
+    BaseView::Start();
+    if (playButton) playButton->onClick.Add(this, [this] { PlayClicked.Raise(); });
 }
 
 void GameScreenView::OnDestroy() {
@@ -41,6 +48,14 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     CreateViewAsset(pref, false);
     viewInstance->SetActive(false);
     if (userService) userService->ProfileUpdated().Add(this, [this](UserData*) { Refresh(); });
+    viewInstance->PlayClicked.Add(this, [this] { OnPlay(); });
+}
+
+void GameScreenMediator::OnPlay() {
+    // The free continue by advertisement is offered again in the level about to start.
+    GameManager::isAdRewardClaimed = false;
+    if (GameManager* gm = GameManager::Instance.Get()) gm->StartGame();
+    if (uiService) uiService->ShowPopup<Match2GamePopupMediator>();
 }
 
 void GameScreenMediator::ShowReady() {

@@ -19,7 +19,11 @@ class GameScreenView : public BaseView {
 public:
     static inline engine::Static<GameScreenView*> instance;
 
+    // The play button was pressed.
+    engine::Event<> PlayClicked;
+
     void Awake() override { instance = this; }
+    void Start() override;
     void OnDestroy() override;
     // Popups over the lobby hide its controls when they show and bring them back when they close.
     void OnHideUI();
@@ -48,5 +52,6 @@ protected:
 
 private:
     void Refresh();
+    void OnPlay();
     IUserService* userService = nullptr;
 };

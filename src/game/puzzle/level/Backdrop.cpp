@@ -1,0 +1,28 @@
+#include "game/puzzle/level/Backdrop.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/SceneCodecs.h"
+
+#include <algorithm>
+
+TILVARO_DEFINE_TYPE(Backdrop)
+void Backdrop::Describe(engine::TypeBuilder<Backdrop>& t) { t.Field("camera", &Backdrop::camera); }
+
+void Backdrop::Awake() { sprite_ = GetEntity().GetComponent<engine::SpriteRenderer>(); }
+
+void Backdrop::LateUpdate() {
+    engine::Camera* view = camera.Get();
+    engine::SpriteRenderer* picture = sprite_.Get();
+    if (!view || !picture || !picture->sprite) return;
+    const glm::vec2 size = picture->sprite->WorldSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float height = 2 * view->orthographicSize;
+    const float width = height * view->Aspect();
+    const float cover = std::max(width / size.x, height / size.y);
+    glm::vec3 at = view->GetEntity().Position();
+    GetEntity().SetPosition({at.x, at.y, GetEntity().Position().z});
+    GetEntity().SetLocalScale({cover, cover, 1});
+}

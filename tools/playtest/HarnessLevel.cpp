@@ -1,0 +1,127 @@
+// The harness's level commands: starting a level the way a player does, tapping board cells, and the bot that
+// plays a level by taps, seeing only what a player sees (the pieces on the board and the goals).
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Runtime.h"
+#include "game/puzzle/board/Field.h"
+#include "game/puzzle/level/LevelManager.h"
+#include "platform/Platform.h"
+#include "platform/preferences/Preferences.h"
+#include "playtest/Bot.h"
+#include "playtest/GameProbe.h"
+#include "playtest/Harness.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace playtest {
+
+namespace {
+constexpr double kReachSeconds = 120;
+
+bool Quiet() {
+    LevelManager* level = LevelManager::Instance.Get();
+    Field* field = level ? level->field.Get() : nullptr;
+    return field && !field->AnyPieceFalling() && !level->fallingAnimation;
+}
+}  // namespace
+
+void Harness::TapView(glm::vec2 at) {
+    engine::Input::QueuePointer({0, engine::PointerPhase::Down, at});
+    Frames(1);
+    engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
+    Frames(1);
+}
+
+int Harness::StartLevel(int number) {
+    if (number < 1) throw CommandError{"a level number is 1 or more"};
+    Frames(0);
+    const int limit = static_cast<int>(kReachSeconds / kFrameSeconds);
+    glm::vec2 play;
+    std::string error;
+    int ran = 0;
+    while (!GameProbe::TapPoint(*RuntimeOf(), "Play", play, error)) {
+        if (ran++ >= limit) throw CommandError{"the lobby's play button never came: " + error};
+        Frames(1);
+    }
+    // The level controller takes a level chosen for this press from the preferences, and forgets it at once.
+    Platform().Prefs().SetInt("DebugLevelStart", number);
+    TapView(play);
+    for (ran = 0; GameProbe::LevelState() != "Playing"; ++ran) {
+        if (ran >= limit) throw CommandError{"level " + std::to_string(number) + " never reached play"};
+        Frames(1);
+    }
+    return number;
+}
+
+engine::Json Harness::Autoplay(const AutoplayOptions& options) {
+    engine::Json answer;
+    Frames(0);
+    if (GameProbe::LevelState().empty()) throw CommandError{"no level runs"};
+    engine::Random choices(engine::Random::Rules().Next());
+    const double start = engine::Time::NowPrecise();
+    int taps = 0;
+    std::string lastState;
+    std::string result;
+    engine::Json grid = nullptr;
+    auto elapsed = [&] { return engine::Time::NowPrecise() - start; };
+    for (;;) {
+        const std::string state = GameProbe::LevelState();
+        if (state.empty()) {
+            // The level has gone: its last state tells how.
+            result = lastState == "Win" ? "won" : lastState == "GameOver" ? "lost" : "out_of_moves";
+            break;
+        }
+        lastState = state;
+        if (state == "Win") {
+            result = "won";
+            break;
+        }
+        if (state == "GameOver") {
+            result = "lost";
+            break;
+        }
+        if (elapsed() > options.limitSeconds) {
+            result = "stuck";
+            break;
+        }
+        if (options.leaveAfter >= 0 && elapsed() > options.leaveAfter) {
+            result = "left";
+            break;
+        }
+        if (state != "Playing") {
+            Frames(1);
+            continue;
+        }
+        const bool hurry = choices.Value() < options.tapDuringFalls;
+        if (!hurry && !Quiet()) {
+            Frames(1);
+            continue;
+        }
+        engine::Json level = GameProbe::Level();
+        std::optional<glm::ivec2> cell = Bot::Choose(level, choices);
+        if (!cell) {
+            Frames(3);  // no move to see: the board reshuffles itself
+            continue;
+        }
+        glm::vec2 at;
+        std::string error;
+        if (!GameProbe::CellPoint(cell->x, cell->y, at, error)) throw CommandError{error};
+        TapView(at);
+        ++taps;
+        if (LevelManager* lm = LevelManager::Instance.Get(); lm && lm->field && grid.is_null()) {
+            std::string why;
+            if (!lm->field->GridsAgree(&why)) grid = why;
+        }
+    }
+    answer["result"] = result;
+    answer["taps"] = taps;
+    answer["seconds"] = std::round(elapsed() * 10) / 10;
+    answer["grid"] = grid;
+    return answer;
+}
+
+}  // namespace playtest
