@@ -24,6 +24,8 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
         .Custom("blend", FieldKind::Enum, "Blend", [](LineRenderer& l, const Json& v, LoadContext& c) {
             FieldCodec<Blend>::Read(l.material.blend, v, c);
         });
+    t.Property("color", &LineRenderer::GetColor, &LineRenderer::SetColor)
+        .Property("width", &LineRenderer::Width, &LineRenderer::SetWidth);
 }
 
 void LineRenderer::Draw(DrawList2D& out) {

@@ -28,6 +28,11 @@ public:
     Material2D material;
 
     void SetPositions(std::vector<glm::vec3> points) { positions = std::move(points); }
+    // Animatable properties ("LineRenderer.color.a", "LineRenderer.width").
+    Color GetColor() const { return color; }
+    void SetColor(const Color& c) { color = c; }
+    float Width() const { return width; }
+    void SetWidth(float w) { width = w; }
     void Draw(DrawList2D& out) override;
 
     // Appends a strip through world points with a width and colour per point. Shared with the trail renderer.

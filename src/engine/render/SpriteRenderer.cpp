@@ -30,6 +30,7 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
         .Custom("addColor", FieldKind::Color, "", [](SpriteRenderer& r, const Json& v, LoadContext& c) {
             FieldCodec<Color>::Read(r.material.addColor, v, c);
         });
+    t.Property("color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor);
 }
 
 void SpriteRenderer::Draw(DrawList2D& out) {

@@ -26,6 +26,10 @@ public:
     glm::vec2 size{1, 1};  // world units, for sliced and tiled drawing and for a null sprite
     Material2D material;
 
+    // The tint as an animatable property ("SpriteRenderer.color.a").
+    Color GetColor() const { return color; }
+    void SetColor(const Color& c) { color = c; }
+
     void Draw(DrawList2D& out) override;
 
     // Appends a sprite's triangles under `world` (the sprite's pivot at the origin). Shared by masks and the UI.

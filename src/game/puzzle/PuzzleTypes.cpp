@@ -2,6 +2,7 @@
 
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/board/JamCollector.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
@@ -28,6 +29,11 @@
 #include "game/puzzle/pieces/Item.h"
 #include "game/puzzle/pieces/OverlapItem.h"
 #include "game/puzzle/pieces/PieceParts.h"
+#include "game/puzzle/pieces/bonus/Bomb.h"
+#include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
+#include "game/puzzle/pieces/bonus/Lightning.h"
+#include "game/puzzle/pieces/bonus/Pinwheel.h"
+#include "game/puzzle/pieces/bonus/Rocket.h"
 #include "game/puzzle/tutorial/TutorialSettings.h"
 
 void RegisterPuzzleTypes() {
@@ -49,6 +55,7 @@ void RegisterPuzzleTypes() {
              &LevelBlock::StaticType(),
              &TSVParseObject::StaticType(),
              &LevelReward::StaticType(),
+             &RewardPrefabs::StaticType(),
              &Level::StaticType(),
              &GameSettings::StaticType(),
              &DebugSettings::StaticType(),
@@ -133,6 +140,7 @@ void RegisterPuzzleTypes() {
              &DemoButton::StaticType(),
              &TestLevelGUI::StaticType(),
              &Field::StaticType(),
+             &JamCollector::StaticType(),
              &Item::StaticType(),
              &OverlapItem::StaticType(),
              &BonusItem::StaticType(),
@@ -146,6 +154,14 @@ void RegisterPuzzleTypes() {
              &Icon::StaticType(),
              &LevelManager::StaticType(),
              &Backdrop::StaticType(),
+             &Rocket::StaticType(),
+             &RocketPositionAdjust::StaticType(),
+             &Bomb::StaticType(),
+             &DoubleBombEffect::StaticType(),
+             &Pinwheel::StaticType(),
+             &Lightning::StaticType(),
+             &BonusRocketEffectData::StaticType(),
+             &RocketTrigger::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }

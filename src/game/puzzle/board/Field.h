@@ -5,7 +5,7 @@
 // fall toward larger y. A piece covering several cells is entered in each of them.
 //
 // Set-up, piece creation and grid queries are in Field.cpp; group search, falling and refill in FieldRefill.cpp;
-// rows, columns, random picks and the bonus sweeps in FieldArea.cpp.
+// rows, columns and random picks in FieldArea.cpp; the bonus sweeps in FieldSweeps.cpp.
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
@@ -17,13 +17,15 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Template;
-}
+class Tween;
+}  // namespace engine
 
 class BonusItem;
 class CameraHandler;
@@ -167,4 +169,6 @@ private:
                                             PieceRef item, PieceRef secondBonus);
     void ShakeMainCamera();
     int Idx(int x, int y) const { return x + y * size.x; }
+
+    std::shared_ptr<engine::Tween> shake_;  // the running camera shake
 };

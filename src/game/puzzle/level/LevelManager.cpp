@@ -25,6 +25,7 @@
 #include "game/puzzle/level/SoundBase.h"
 #include "game/puzzle/level/TrailEffect.h"
 #include "game/puzzle/pieces/PieceParts.h"
+#include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 
@@ -218,7 +219,7 @@ void LevelManager::SlideCameraOntoBoard() {
     });
 }
 
-bool LevelManager::EffectsRunning() const { return false; }
+bool LevelManager::EffectsRunning() const { return BonusRocketEffectData::AnyEffectRunning(); }
 
 void LevelManager::ApplyArmedBooster(Item*) {
     if (GameManager* gm = GameManager::Instance.Get()) gm->boostTypesGame.clear();

@@ -41,6 +41,8 @@ public:
     void PlayActivationSound();
     // A present, explodable piece that is neither of the two.
     static std::function<bool(Item*)> NotAnyIsBonus(Item* firstBonus, Item* secondBonus);
+    // A snail, multi-hit tile or multi-hit cooler without hit points left: sweeps and strikes leave it alone.
+    static bool IsSpent(const Item* item);
 
 protected:
     // The partner a tap combines with: colour bomb over dynamite over rocket, the last walked winning a tie.
