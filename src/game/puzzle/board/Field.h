@@ -174,5 +174,4 @@ private:
     void ShakeMainCamera();
     int Idx(int x, int y) const { return x + y * size.x; }
 
-    std::shared_ptr<engine::Tween> shake_;  // the running camera shake
 };
