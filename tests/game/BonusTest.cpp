@@ -125,15 +125,15 @@ TEST_F(BonusTest, EachKindAloneClearsExactlyItsCells) {
         {"vertical rocket", {2, 2}, "R", 0, Column(2, 5)},
         {"dynamite", {2, 2}, "D", -1, Square(1, 1, 3, 3, 5, 5)},
         {"dynamite in a corner", {0, 0}, "D", -1, Square(0, 0, 1, 1, 5, 5)},
-        {"colour bomb", {2, 2}, "B", -1, {{0, 0}, {4, 1}, {2, 2}, {1, 4}}},
+        {"colour bomb", {2, 2}, "Br", -1, {{0, 0}, {4, 1}, {2, 2}, {1, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<Cell, std::string> codes{{c.at, c.code}};
-        if (c.code == "B") codes.insert({{{0, 0}, "r"}, {{4, 1}, "r"}, {{1, 4}, "r"}});
+        if (c.code == "Br") codes.insert({{{0, 0}, "r"}, {{4, 1}, "r"}, {{1, 4}, "r"}});
         StartLevel(Board(5, 5, 10, codes));
         if (c.orientation >= 0) SetRocket(c.at.first, c.at.second, c.orientation == 1);
-        if (c.code == "B") Colour(c.at.first, c.at.second, 0);
+        if (c.code == "Br") Colour(c.at.first, c.at.second, 0);
         Remember();
         Tap(c.at.first, c.at.second);
         ASSERT_TRUE(PlayOut());
@@ -178,7 +178,7 @@ TEST_F(BonusTest, EachPairClearsExactlyItsCellsAndEndsItsEffects) {
          1,
          Square(0, 0, 5, 5, n, n)},
         {"two colour bombs: the whole board",
-         {{{4, 4}, "B"}, {{4, 3}, "B"}},
+         {{{4, 4}, "Br"}, {{4, 3}, "Br"}},
          {4, 4},
          1,
          Square(0, 0, n - 1, n - 1, n, n)},
@@ -221,7 +221,7 @@ TEST_F(BonusTest, APairTakesTheHighestRankedNeighbourAndTheLastWalkedOfARank) {
         Cell partner;
     };
     const Case cases[] = {
-        {"a colour bomb beats a dynamite", {{{2, 2}, "R"}, {{1, 2}, "D"}, {{2, 3}, "B"}}, {2, 3}},
+        {"a colour bomb beats a dynamite", {{{2, 2}, "R"}, {{1, 2}, "D"}, {{2, 3}, "Br"}}, {2, 3}},
         {"of two rockets the right-hand one", {{{2, 2}, "D"}, {{1, 2}, "R"}, {{3, 2}, "R"}}, {3, 2}},
         {"below beats above, right and left",
          {{{2, 2}, "R"}, {{1, 2}, "R"}, {{3, 2}, "R"}, {{2, 1}, "R"}, {{2, 3}, "R"}},
@@ -257,7 +257,7 @@ TEST_F(BonusTest, AFiredNeighbourIsNoPartner) {
 
 TEST_F(BonusTest, ARocketTappedBesideAColourBombCostsTwoMovesAndTheBombOne) {
     for (Cell tapped : {Cell{2, 2}, Cell{3, 2}}) {
-        StartLevel(Board(5, 5, 10, {{{2, 2}, "R"}, {{3, 2}, "B"}}));
+        StartLevel(Board(5, 5, 10, {{{2, 2}, "R"}, {{3, 2}, "Br"}}));
         Colour(3, 2, 0);
         Tap(tapped.first, tapped.second);
         ASSERT_TRUE(PlayOut());
@@ -285,7 +285,7 @@ TEST_F(BonusTest, ARocketThatASweepCrossesFiresAcrossIt) {
 TEST_F(BonusTest, AColourBombWithARocketTurnsItsColourIntoRocketsAndFiresThem) {
     // The reds lie in the bottom row, which no fall reaches; one rocket sweeps the row and the other its column, so
     // that what they clear is exact.
-    StartLevel(Board(6, 6, 10, {{{2, 2}, "B"}, {{3, 2}, "R"}, {{0, 5}, "r"}, {{5, 5}, "r"}}));
+    StartLevel(Board(6, 6, 10, {{{2, 2}, "Br"}, {{3, 2}, "R"}, {{0, 5}, "r"}, {{5, 5}, "r"}}));
     Colour(2, 2, 0);
     Remember();
     Tap(2, 2);
@@ -306,7 +306,7 @@ TEST_F(BonusTest, AColourBombWithARocketTurnsItsColourIntoRocketsAndFiresThem) {
 // A strike waits between its bolt and its hit. A piece destroyed in that moment whose object the pool hands out
 // again elsewhere must not take the hit meant for the old piece.
 TEST_F(BonusTest, AStrikePassesOverAPieceThePoolHandedOutAgain) {
-    StartLevel(Board(5, 5, 10, {{{2, 2}, "B"}, {{3, 4}, "r"}}));
+    StartLevel(Board(5, 5, 10, {{{2, 2}, "Br"}, {{3, 4}, "r"}}));
     Colour(2, 2, 0);
     Item* target = At(3, 4);
     engine::Entity* object = &target->GetEntity();
