@@ -8,11 +8,11 @@
 #include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/goals/GoalTypes.h"
 #include "game/puzzle/goals/TargetSprite.h"
+#include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/LeaderboardRecords.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
-#include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/LevelMap.h"
 #include "game/puzzle/level/Popup.h"
@@ -34,6 +34,12 @@
 #include "game/puzzle/pieces/bonus/Lightning.h"
 #include "game/puzzle/pieces/bonus/Pinwheel.h"
 #include "game/puzzle/pieces/bonus/Rocket.h"
+#include "game/puzzle/pieces/obstacles/Coolers.h"
+#include "game/puzzle/pieces/obstacles/JellySpreading.h"
+#include "game/puzzle/pieces/obstacles/MultiHitTile.h"
+#include "game/puzzle/pieces/obstacles/Snail.h"
+#include "game/puzzle/pieces/obstacles/SpecialPieces.h"
+#include "game/puzzle/pieces/obstacles/TurnSpecificBreakable.h"
 #include "game/puzzle/tutorial/TutorialSettings.h"
 
 void RegisterPuzzleTypes() {
@@ -162,6 +168,17 @@ void RegisterPuzzleTypes() {
              &Lightning::StaticType(),
              &BonusRocketEffectData::StaticType(),
              &RocketTrigger::StaticType(),
+             &MultiHitTile::StaticType(),
+             &CoolerBase::StaticType(),
+             &MultiHitCooler::StaticType(),
+             &MixedCooler::ColorLayer::StaticType(),
+             &MixedCooler::StaticType(),
+             &TurnSpecificBreakable::StaticType(),
+             &AddMovesItem::StaticType(),
+             &Box::StaticType(),
+             &Aquarium::StaticType(),
+             &Snail::StaticType(),
+             &JellySpreading::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }
