@@ -75,6 +75,13 @@ std::optional<glm::ivec2> Bot::Choose(const engine::Json& level, engine::Random&
             // A group that leaves a bonus piece is worth a lot; so is one that hits obstacles or overlays beside it.
             if (group.cells.size() >= 5) group.worth += 10;
             for (const glm::ivec2& c : group.cells) {
+                // Clearing under a piece that must reach the bottom brings it down.
+                for (int above = c.y - 1; above >= 0; --above) {
+                    const engine::Json& up = at(c.x, above);
+                    if (up.is_null()) continue;
+                    const std::string kind = up["kind"].get<std::string>();
+                    if (kind == "Wheel" || kind == "BigWheel") group.worth += 5;
+                }
                 group.worth += c.y > height / 2 ? 1 : 0;
                 if (!at(c.x, c.y)["overlay"].is_null()) group.worth += 3;
                 for (glm::ivec2 d : {glm::ivec2(-1, 0), {1, 0}, {0, -1}, {0, 1}}) {

@@ -69,6 +69,7 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     std::string lastState;
     std::string result;
     engine::Json grid = nullptr;
+    engine::Json lastGoals = nullptr;  // the goals as last seen in play
     auto elapsed = [&] { return engine::Time::NowPrecise() - start; };
     for (;;) {
         const std::string state = GameProbe::LevelState();
@@ -81,6 +82,8 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             break;
         }
         lastState = state;
+        if (LevelManager* running = LevelManager::Instance.Get())
+            if (running->GetGameState() == GameState::Playing) lastGoals = GameProbe::Level()["goals"];
         if (state == "Win") {
             result = "won";
             break;
@@ -136,6 +139,7 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     answer["idle_taps"] = idle;
     answer["seconds"] = std::round(elapsed() * 10) / 10;
     answer["grid"] = grid;
+    answer["goals"] = lastGoals;
     return answer;
 }
 
