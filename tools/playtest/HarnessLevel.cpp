@@ -67,12 +67,15 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     std::string lastState;
     std::string result;
     engine::Json grid = nullptr;
+    engine::Json goals = nullptr;  // as the bot last saw them
     auto elapsed = [&] { return engine::Time::NowPrecise() - start; };
     for (;;) {
         const std::string state = GameProbe::LevelState();
         if (state.empty()) {
             // The level has gone: its last state tells how.
-            result = lastState == "Win" ? "won" : lastState == "GameOver" ? "lost" : "out_of_moves";
+            // A won level may close in the frame it reaches Win: its goals were met once it was past PreWin.
+            const bool won = lastState == "Win" || lastState == "PreWin" || lastState == "PreWinAnimation";
+            result = won ? "won" : lastState == "GameOver" ? "lost" : "out_of_moves";
             break;
         }
         lastState = state;
@@ -102,6 +105,7 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             continue;
         }
         engine::Json level = GameProbe::Level();
+        goals = level["goals"];
         std::optional<glm::ivec2> cell = Bot::Choose(level, choices);
         if (!cell) {
             Frames(3);  // no move to see: the board reshuffles itself
@@ -121,6 +125,7 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     answer["taps"] = taps;
     answer["seconds"] = std::round(elapsed() * 10) / 10;
     answer["grid"] = grid;
+    answer["goals"] = goals;
     return answer;
 }
 
