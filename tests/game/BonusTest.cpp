@@ -125,20 +125,22 @@ TEST_F(BonusTest, EachKindAloneClearsExactlyItsCells) {
         {"vertical rocket", {2, 2}, "R", 0, Column(2, 5)},
         {"dynamite", {2, 2}, "D", -1, Square(1, 1, 3, 3, 5, 5)},
         {"dynamite in a corner", {0, 0}, "D", -1, Square(0, 0, 1, 1, 5, 5)},
-        {"colour bomb", {2, 2}, "B", -1, {{0, 0}, {4, 1}, {2, 2}, {1, 4}}},
+        {"colour bomb", {2, 2}, "Br", -1, {{0, 0}, {4, 1}, {2, 2}, {1, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<Cell, std::string> codes{{c.at, c.code}};
-        if (c.code == "B") codes.insert({{{0, 0}, "r"}, {{4, 1}, "r"}, {{1, 4}, "r"}});
+        if (c.code == "Br") codes.insert({{{0, 0}, "r"}, {{4, 1}, "r"}, {{1, 4}, "r"}});
         StartLevel(Board(5, 5, 10, codes));
         if (c.orientation >= 0) SetRocket(c.at.first, c.at.second, c.orientation == 1);
-        if (c.code == "B") Colour(c.at.first, c.at.second, 0);
+        if (c.code == "Br") Colour(c.at.first, c.at.second, 0);
         Remember();
         Tap(c.at.first, c.at.second);
         ASSERT_TRUE(PlayOut());
         EXPECT_EQ(Cleared(), c.expected) << Describe(Cleared());
+        // One move spent; the move counter rises once for the tap and once for the firing.
         EXPECT_EQ(level->moves->GetValue(), 9);
+        EXPECT_EQ(level->moveCounter, 2);
         ExpectBoardGivenBack();
         TearDown();
         SetUp();
@@ -176,7 +178,7 @@ TEST_F(BonusTest, EachPairClearsExactlyItsCellsAndEndsItsEffects) {
          1,
          Square(0, 0, 5, 5, n, n)},
         {"two colour bombs: the whole board",
-         {{{4, 4}, "B"}, {{4, 3}, "B"}},
+         {{{4, 4}, "Br"}, {{4, 3}, "Br"}},
          {4, 4},
          1,
          Square(0, 0, n - 1, n - 1, n, n)},
@@ -219,7 +221,7 @@ TEST_F(BonusTest, APairTakesTheHighestRankedNeighbourAndTheLastWalkedOfARank) {
         Cell partner;
     };
     const Case cases[] = {
-        {"a colour bomb beats a dynamite", {{{2, 2}, "R"}, {{1, 2}, "D"}, {{2, 3}, "B"}}, {2, 3}},
+        {"a colour bomb beats a dynamite", {{{2, 2}, "R"}, {{1, 2}, "D"}, {{2, 3}, "Br"}}, {2, 3}},
         {"of two rockets the right-hand one", {{{2, 2}, "D"}, {{1, 2}, "R"}, {{3, 2}, "R"}}, {3, 2}},
         {"below beats above, right and left",
          {{{2, 2}, "R"}, {{1, 2}, "R"}, {{3, 2}, "R"}, {{2, 1}, "R"}, {{2, 3}, "R"}},
@@ -255,7 +257,7 @@ TEST_F(BonusTest, AFiredNeighbourIsNoPartner) {
 
 TEST_F(BonusTest, ARocketTappedBesideAColourBombCostsTwoMovesAndTheBombOne) {
     for (Cell tapped : {Cell{2, 2}, Cell{3, 2}}) {
-        StartLevel(Board(5, 5, 10, {{{2, 2}, "R"}, {{3, 2}, "B"}}));
+        StartLevel(Board(5, 5, 10, {{{2, 2}, "R"}, {{3, 2}, "Br"}}));
         Colour(3, 2, 0);
         Tap(tapped.first, tapped.second);
         ASSERT_TRUE(PlayOut());
@@ -283,7 +285,7 @@ TEST_F(BonusTest, ARocketThatASweepCrossesFiresAcrossIt) {
 TEST_F(BonusTest, AColourBombWithARocketTurnsItsColourIntoRocketsAndFiresThem) {
     // The reds lie in the bottom row, which no fall reaches; one rocket sweeps the row and the other its column, so
     // that what they clear is exact.
-    StartLevel(Board(6, 6, 10, {{{2, 2}, "B"}, {{3, 2}, "R"}, {{0, 5}, "r"}, {{5, 5}, "r"}}));
+    StartLevel(Board(6, 6, 10, {{{2, 2}, "Br"}, {{3, 2}, "R"}, {{0, 5}, "r"}, {{5, 5}, "r"}}));
     Colour(2, 2, 0);
     Remember();
     Tap(2, 2);
@@ -304,7 +306,7 @@ TEST_F(BonusTest, AColourBombWithARocketTurnsItsColourIntoRocketsAndFiresThem) {
 // A strike waits between its bolt and its hit. A piece destroyed in that moment whose object the pool hands out
 // again elsewhere must not take the hit meant for the old piece.
 TEST_F(BonusTest, AStrikePassesOverAPieceThePoolHandedOutAgain) {
-    StartLevel(Board(5, 5, 10, {{{2, 2}, "B"}, {{3, 4}, "r"}}));
+    StartLevel(Board(5, 5, 10, {{{2, 2}, "Br"}, {{3, 4}, "r"}}));
     Colour(2, 2, 0);
     Item* target = At(3, 4);
     engine::Entity* object = &target->GetEntity();
@@ -329,6 +331,42 @@ TEST_F(BonusTest, AStrikePassesOverAPieceThePoolHandedOutAgain) {
     ASSERT_TRUE(PlayOut());
     EXPECT_TRUE(again) << "the reused piece took the old piece's hit";
     ExpectBoardGivenBack();
+}
+
+// A rocket fired under an overlay that outlasts the hits still leaves the board: left there fired, it could never
+// fire again and would keep the board from ever being judged without moves.
+TEST_F(BonusTest, ARocketFiredUnderAnOverlayStillLeavesTheBoard) {
+    Write("Blocks/TestCover.yaml", R"(name: TestCover
+PoolBehaviour: {poolName: Overlays, amountToPool: 1}
+SortingGroup: {sortingOrder: 120}
+OverlapItem: {itemType: Ice}
+)");
+    StartLevel(Board(5, 5, 10, {{{0, 2}, "R"}, {{3, 2}, "R"}}));
+    SetRocket(0, 2, true);
+    PieceRef covered(At(3, 2));
+    ASSERT_NE(board->CreateOverlapItem(At(3, 2), "TestCover", 2), nullptr);
+    Tap(0, 2);
+    ASSERT_TRUE(PlayOut());
+    EXPECT_FALSE(covered) << "the fired rocket stayed on the board";
+    for (Item* piece : board->AllItems()) EXPECT_FALSE(piece->bonus && piece->bonus->activated);
+}
+
+// The dynamite pair blasts a moment after both pieces have gone back to the pool. A dynamite the pool hands out
+// meanwhile (here on the far side of the board) must neither move the blast nor be marked as fired.
+TEST_F(BonusTest, TheDynamitePairBlastsWhereItBeganWhateverThePoolDoesMeanwhile) {
+    StartLevel(Board(9, 9, 10, {{{1, 1}, "D"}, {{2, 1}, "D"}}));
+    engine::Entity* first = &At(1, 1)->GetEntity();
+    Remember();
+    Tap(1, 1);
+    ASSERT_TRUE(StepUntil([&] { return runtime_->FindObjectOfType<DoubleBombEffect>() != nullptr; }, 2));
+    Item* again = board->CreateItem("Dynamite", 7 + 7 * 9, {7, 7});
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(&again->GetEntity(), first) << "the pool did not reuse the tapped dynamite";
+    PieceRef reused(again);
+    ASSERT_TRUE(PlayOut());
+    EXPECT_EQ(Cleared(), Union({Square(0, 0, 5, 5, 9, 9), {{7, 7}}})) << Describe(Cleared());
+    ASSERT_TRUE(reused);
+    EXPECT_FALSE(again->bonus->activated);
 }
 
 }  // namespace

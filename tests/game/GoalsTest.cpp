@@ -41,8 +41,11 @@ TEST(GoalGroupsTest, GroupsFollowTheKindsPicturesAndCarrySkippedOnes) {
         {"both closing pictures asked for", {4, 0, 6, 0}, false, {{"a", "b", "d"}, {"c", "b", "d"}}, {4, 6}},
         {"a skipped picture's followers carry into the next group", {0, 2, 6, 0}, false, {{"b", "c", "b", "d"}}, {6}},
         {"pictures after the last closing one are dropped", {4, 0, 0, 1}, false, {{"a", "b", "d"}}, {4}},
-        {"counted from the board, every closing picture makes a group", {0, 0, 0, 0}, true,
-         {{"a", "b", "d"}, {"b", "c", "b", "d"}}, {0, 0}},
+        {"counted from the board, every closing picture makes a group",
+         {0, 0, 0, 0},
+         true,
+         {{"a", "b", "d"}, {"b", "c", "b", "d"}},
+         {0, 0}},
     };
     for (const GroupCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -75,18 +78,10 @@ TEST(GoalGroupsTest, GroupsFollowTheKindsPicturesAndCarrySkippedOnes) {
 class GoalsTest : public PuzzleFixture {
 protected:
     void AddToPuzzle() override {
-        engine::Runtime& rt = *runtime_;
-        Entity* camera = rt.CreateEntity("Camera");
-        camera->SetTag("MainCamera");
-        camera->SetPosition({0, 0, -10});
-        camera->AddComponent<engine::Camera>()->orthographicSize = 9.6f;
-        rt.Instantiate(*engine::Resources::Load<engine::Template>("services/SoundBase"));
-        hud = rt.Instantiate(*engine::Resources::Load<engine::Template>("Puzzle/LevelHud"), nullptr, true);
+        hud = AddTopBar();
         if (barWidth > 0) {
             hud->Find("TopBar/ScoreBar")->GetComponent<engine::RectTransform>()->SetSizeDelta({barWidth, 46});
         }
-        level->moves = hud->Find("TopBar/MovesPanel/Moves")->GetComponent<GUICounter>();
-        level->score = hud->Find("TopBar/ScorePanel/Score")->GetComponent<GUICounter>();
         engine::AudioDevice::TakeStarted();
         // The goal kind records are shared and may be changed for one run.
         if (colorsFromBoard) engine::Resources::Load<TargetScriptable>("Targets/Colors")->countFromField = true;

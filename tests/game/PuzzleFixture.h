@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
@@ -66,6 +67,22 @@ protected:
     // What a test adds to the puzzle before its first frame (its interface, a sound player); it may rewire the
     // level controller's counters.
     virtual void AddToPuzzle() {}
+
+    // The puzzle's real top bar (goal panel, moves, score and its bar), a camera that shows the board and the
+    // game's sound player; the level controller counts on the bar's counters. Answers the bar.
+    engine::Entity* AddTopBar() {
+        engine::Runtime& rt = *runtime_;
+        engine::Entity* camera = rt.CreateEntity("Camera");
+        camera->SetTag("MainCamera");
+        camera->SetPosition({0, 0, -10});
+        camera->AddComponent<engine::Camera>()->orthographicSize = 9.6f;
+        rt.Instantiate(*engine::Resources::Load<engine::Template>("services/SoundBase"));
+        engine::Entity* bar =
+            rt.Instantiate(*engine::Resources::Load<engine::Template>("Puzzle/LevelHud"), nullptr, true);
+        level->moves = bar->Find("TopBar/MovesPanel/Moves")->GetComponent<GUICounter>();
+        level->score = bar->Find("TopBar/ScorePanel/Score")->GetComponent<GUICounter>();
+        return bar;
+    }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) runtime_->Frame(kFrame);

@@ -70,7 +70,11 @@ protected:
         Resources::Mount(TILVARO_PACKED_CONTENT);
         engine::Log::ClearErrors();
     }
-    void TearDown() override { Resources::UnmountAll(); }
+    void TearDown() override {
+        // The objects go before the content they were made from.
+        for (Entity* root : std::vector<Entity*>(runtime.Roots())) runtime.DestroyImmediate(root);
+        Resources::UnmountAll();
+    }
     engine::Runtime runtime;
 };
 

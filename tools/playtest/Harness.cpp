@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +76,7 @@ struct Harness::State {
     bool quit = false;
     bool window = false;  // the hidden window exists, for pictures
     bool ownsData = false;
+    std::vector<double> frameTimes;
 };
 
 Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(std::move(options)) {
@@ -152,7 +154,11 @@ void Harness::Frames(int count) {
     }
     for (int i = 0; i < count && !state_->runtime->QuitRequested(); ++i) {
         engine::WallClock::Advance(engine::TimeSpan::FromSeconds(kFrameSeconds));
+        auto begun = std::chrono::steady_clock::now();
         state_->runtime->Frame(kFrameSeconds);
+        if (state_->frameTimes.size() < 1000000)
+            state_->frameTimes.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         if (engine::Time::FrameCount() == 1) state_->runtime->SendPause(false);
     }
 }
@@ -169,6 +175,35 @@ void Harness::Quit() {
 platform::Platform& Harness::Platform() { return *state_->platform; }
 
 engine::Runtime* Harness::RuntimeOf() const { return state_->runtime.get(); }
+
+const std::vector<double>& Harness::FrameTimesMs() const { return state_->frameTimes; }
+
+double Harness::LongestFrameMs() const {
+    double longest = 0;
+    for (double t : state_->frameTimes) longest = std::max(longest, t);
+    return longest;
+}
+
+void Harness::ResetFrameTimes() { state_->frameTimes.clear(); }
+
+void Harness::DrawFrame() {
+    if (!state_->window) {
+        // Off screen unless told otherwise: the harness needs no display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::Graphics::Options window;
+        window.hidden = true;
+        window.vsync = false;
+        window.width = options_.width;
+        window.height = options_.height;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !engine::Graphics::Open(window)) {
+            throw CommandError{std::string("no picture: ") + SDL_GetError()};
+        }
+        state_->window = true;
+    }
+    engine::Graphics::OnWindowResized(options_.width, options_.height);
+    // Drawing the current frame again moves no clock, so a picture never changes what follows.
+    engine::Graphics::Render();
+}
 
 std::string Harness::Execute(const std::string& line) {
     Json answer;
@@ -305,22 +340,7 @@ std::string Harness::Execute(const std::string& line) {
         } else if (command == "shot") {
             if (words.size() < 2) throw CommandError{"shot needs a file"};
             Frames(0);
-            if (!state_->window) {
-                // Off screen unless told otherwise: the harness needs no display.
-                setenv("SDL_VIDEODRIVER", "offscreen", 0);
-                engine::Graphics::Options window;
-                window.hidden = true;
-                window.vsync = false;
-                window.width = options_.width;
-                window.height = options_.height;
-                if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !engine::Graphics::Open(window)) {
-                    throw CommandError{std::string("no picture: ") + SDL_GetError()};
-                }
-                state_->window = true;
-            }
-            engine::Graphics::OnWindowResized(options_.width, options_.height);
-            // Drawing the current frame again moves no clock, so a picture never changes what follows.
-            engine::Graphics::Render();
+            DrawFrame();
             if (!engine::Graphics::SaveScreenshot(words[1])) throw CommandError{"could not write " + words[1]};
             answer["file"] = words[1];
         } else if (command == "show") {
@@ -394,7 +414,27 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--data" || arg == "--now" || arg == "--content" || arg == "--seed" || arg == "--size") {
+        if (arg == "--levels" || arg == "--plays" || arg == "--jobs") {
+            const char* v = value();
+            int a = 0, b = 0;
+            char dash = 0;
+            std::istringstream text(v ? v : "");
+            bool good = false;
+            if (arg == "--levels") {
+                good = static_cast<bool>(text >> a) && a >= 1;
+                b = a;
+                if (good && !text.eof()) good = (text >> dash >> b) && dash == '-' && b >= a && text.eof();
+                options.firstLevel = a;
+                options.lastLevel = b;
+            } else {
+                good = (text >> a) && text.eof() && a >= 0;
+                (arg == "--plays" ? options.plays : options.jobs) = a;
+            }
+            if (!good) {
+                error = arg + (arg == "--levels" ? " is A-B, such as 1-10" : " is a whole number");
+                return false;
+            }
+        } else if (arg == "--data" || arg == "--now" || arg == "--content" || arg == "--seed" || arg == "--size") {
             const char* v = value();
             if (!v) {
                 error = arg + " needs a value";

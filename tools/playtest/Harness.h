@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -43,6 +44,8 @@ struct Options {
     int height = 960;
     std::string content;  // a folder of content sources, built and laid over the shipped content
     std::string packed;   // the shipped, packed content; empty for the folder beside the executable
+    // The bot command: the levels A to B, plays of each, and how many processes (0: one a core).
+    int firstLevel = 1, lastLevel = 10, plays = 10, jobs = 0;
     // Builds the game's first objects once the runtime exists, on the harness's platform (open on the save folder
     // and installed in the runtime).
     std::function<void(engine::Runtime&, platform::Platform&)> boot;
@@ -62,6 +65,12 @@ public:
     // Every line of `in` until its end, answers to `out`; then quits the game. 1 when a command failed.
     int RunScript(std::istream& in, std::ostream& out);
 
+    // The wall time of each frame run since the last reset, in milliseconds (frames drawn by DrawFrame excluded).
+    const std::vector<double>& FrameTimesMs() const;
+    double LongestFrameMs() const;
+    void ResetFrameTimes();
+    // Draws the current frame (off screen, in a hidden window made at the first call).
+    void DrawFrame();
     // A press and release at a view pixel, a frame apart.
     void TapView(glm::vec2 at);
     // Starts a level by the player's path: the lobby's play button, with the level chosen for that press. Answers
@@ -91,7 +100,19 @@ private:
     std::string dataFolder_;
 };
 
-// Reads `--data DIR --seed N --now TIME --size WxH --content DIR`; false with a message for anything else.
+// Plays levels by the bot, many times each, on every core: one JSON line a level with "level", "plays", "wins",
+// "stuck" (never ended), "errors" (plays that logged an error or found the grids disagreeing) and "first_error".
+// Some plays tap while pieces fall, some leave the level in the middle of a move. 1 when a play was stuck or
+// logged an error.
+int RunBot(const Options& options, std::ostream& out);
+
+// Measures the game: first_frame_ms (start to the first frame drawn), level_load_ms (the frame that makes the
+// puzzle), lobby_p99_ms and level_p99_ms (frames drawn), logic_p99_ms (frames of play, not drawn), speedup (game
+// time over wall time of play, not drawn, one core) and rss_mb. One JSON line.
+int RunBench(const Options& options, std::ostream& out);
+
+// Reads `--data DIR --seed N --now TIME --size WxH --content DIR --levels A-B --plays N --jobs N`; false with a
+// message for anything else.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& command, std::string& error);
 
 }  // namespace playtest

@@ -72,10 +72,11 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     for (;;) {
         const std::string state = GameProbe::LevelState();
         if (state.empty()) {
-            // The level has gone: its last state tells how.
-            // A won level may close in the frame it reaches Win: its goals were met once it was past PreWin.
-            const bool won = lastState == "Win" || lastState == "PreWin" || lastState == "PreWinAnimation";
-            result = won ? "won" : lastState == "GameOver" ? "lost" : "out_of_moves";
+            // The level has gone (a won level goes from PreWin through Win to the lobby in one frame): its last
+            // state tells how.
+            result = lastState == "Win" || lastState == "PreWin" ? "won"
+                     : lastState == "GameOver"                   ? "lost"
+                                                                 : "out_of_moves";
             break;
         }
         lastState = state;

@@ -11,15 +11,17 @@ int main(int argc, char** argv) {
     if (!playtest::ParseOptions(argc, argv, options, command, error)) {
         std::cerr << "playtest: " << error << "\n"
                   << "usage: playtest [--data DIR] [--seed N] [--now 2027-03-01T10:00:00Z] [--size 540x960] "
-                     "[--content DIR] script\n";
-        return 2;
-    }
-    if (command != "script") {
-        std::cerr << "playtest: unknown command " << command << "\n";
+                     "[--content DIR] script | bot --levels A-B --plays N [--jobs N] | bench\n";
         return 2;
     }
     RegisterGameTypes();
     options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
+    if (command == "bot") return playtest::RunBot(options, std::cout);
+    if (command == "bench") return playtest::RunBench(options, std::cout);
+    if (command != "script") {
+        std::cerr << "playtest: unknown command " << command << "\n";
+        return 2;
+    }
     playtest::Harness harness(options);
     return harness.RunScript(std::cin, std::cout);
 }

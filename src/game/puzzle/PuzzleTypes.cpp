@@ -2,6 +2,7 @@
 
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/board/JamCollector.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
 #include "game/puzzle/boosters/BoostSettings.h"
@@ -13,11 +14,13 @@
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
 #include "game/puzzle/level/LevelManager.h"
+#include "game/puzzle/level/LevelMap.h"
 #include "game/puzzle/level/Popup.h"
 #include "game/puzzle/level/PopupManager.h"
 #include "game/puzzle/level/PopupWidgets.h"
 #include "game/puzzle/level/PuzzleSettingsEnums.h"
 #include "game/puzzle/level/StartLevelPopup.h"
+#include "game/puzzle/level/TemplateScreens.h"
 #include "game/puzzle/level/TemplateWidgets.h"
 #include "game/puzzle/level/TrailEffect.h"
 #include "game/puzzle/pieces/BonusItem.h"
@@ -58,6 +61,7 @@ void RegisterPuzzleTypes() {
              &LevelBlock::StaticType(),
              &TSVParseObject::StaticType(),
              &LevelReward::StaticType(),
+             &RewardPrefabs::StaticType(),
              &Level::StaticType(),
              &GameSettings::StaticType(),
              &DebugSettings::StaticType(),
@@ -110,7 +114,39 @@ void RegisterPuzzleTypes() {
              &DreskelLevel::StaticType(),
              &DreskelManager::StaticType(),
              &LeadboardObject::StaticType(),
+             &OutOfMoves::StaticType(),
+             &PreComplete::StaticType(),
+             &LifeShop::StaticType(),
+             &ShopItemEditor::StaticType(),
+             &ShopSettings::StaticType(),
+             &ShopItem::StaticType(),
+             &ShopPopup::StaticType(),
+             &RewardDescription::StaticType(),
+             &RewardPopup::StaticType(),
+             &MenuComplete::StaticType(),
+             &TutorialPopup::StaticType(),
+             &MainMenu::StaticType(),
+             &RewardIcon::StaticType(),
+             &RewardWheel::StaticType(),
+             &Tongue::StaticType(),
+             &BonusSpin::StaticType(),
+             &BonusSpinButton::StaticType(),
+             &DayReward::StaticType(),
+             &DailyReward::StaticType(),
+             &Levels::StaticType(),
+             &LevelsMap::StaticType(),
+             &MapLevel::StaticType(),
+             &MapLevelNumber::StaticType(),
+             &SplineCurve::StaticType(),
+             &Path::StaticType(),
+             &PathMap::StaticType(),
+             &WaypointsMover::StaticType(),
+             &MapCamera::StaticType(),
+             &IdleCircleMapEffect::StaticType(),
+             &DemoButton::StaticType(),
+             &TestLevelGUI::StaticType(),
              &Field::StaticType(),
+             &JamCollector::StaticType(),
              &Item::StaticType(),
              &OverlapItem::StaticType(),
              &BonusItem::StaticType(),

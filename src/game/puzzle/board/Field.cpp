@@ -1,6 +1,7 @@
 #include "game/puzzle/board/Field.h"
 #include "engine/assets/AssetCodecs.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteMask.h"
 #include "game/puzzle/level/GameSettings.h"
 
 #include "engine/assets/Resources.h"
@@ -38,6 +39,25 @@ void Field::Awake() {
         return;
     }
     Instance = this;
+    if (!piecesRoot) {
+        piecesRoot = engine::Runtime::Current().CreateEntity("Pieces", &GetEntity());
+        auto* mask = piecesRoot->AddComponent<engine::SpriteMask>();
+        mask->sortingOrder = 10;  // above the cells, below the board's effects
+    }
+}
+
+void Field::FitPiecesMask() {
+    auto* mask = piecesRoot ? piecesRoot->GetComponent<engine::SpriteMask>() : nullptr;
+    if (!mask) return;
+    // Open at the sides and below, so that landing pieces squash freely; closed just above the top row's pieces
+    // (a row's rest point is mid-cell, and a piece is about one unit tall).
+    const WorldRect rect = GetWorldRect();
+    constexpr float kSide = 1.5f, kBelow = 1.5f, kAboveTopRow = 0.6f;
+    const float top = rect.Top() - sqSize.y * 0.5f + kAboveTopRow;
+    const float bottom = rect.position.y - kBelow;
+    mask->size = {rect.size.x + 2 * kSide, top - bottom};
+    piecesRoot->SetPosition({rect.Center().x, (top + bottom) * 0.5f, GetEntity().Position().z});
+    piecesRoot->SetLocalScale({1, 1, 1});
 }
 
 CameraHandler* Field::GetCameraHandler() const { return camera0 ? camera0->GetComponent<CameraHandler>() : nullptr; }
@@ -57,6 +77,7 @@ void Field::LoadLevel(Level* loaded) {
     const glm::vec3 pivot = fieldPivot ? fieldPivot->Position() : glm::vec3(0);
     const glm::vec2 centre = worldRect.Center();
     GetEntity().SetPosition(GetEntity().Position() + glm::vec3(pivot.x - centre.x, pivot.y - centre.y, pivot.z));
+    FitPiecesMask();
     GenItems(false);
     PreCreateItems();
     CorrectMatches();
@@ -232,6 +253,7 @@ Item* Field::CreateItem(const std::string& name, int index, glm::ivec2 p, bool f
     engine::Entity* object = GetPooledObject(name);
     Item* piece = object ? object->GetComponent<Item>() : nullptr;
     if (!piece) return nullptr;
+    if (piecesRoot && object->Parent() != piecesRoot.Get()) object->SetParent(piecesRoot.Get(), true);
     FillItemsArray(piece, p.x, p.y, piece->size, true);
     if (!object->ActiveInHierarchy()) object->SetActive(true);  // it may have been one of the pieces it replaced
     glm::vec2 rest = cell->GetWorldPosition(piece);
@@ -250,6 +272,7 @@ OverlapItem* Field::CreateOverlapItem(Item* item, const std::string& prefabName,
     engine::Entity* object = GetPooledObject(prefabName);
     OverlapItem* over = object ? object->GetComponent<OverlapItem>() : nullptr;
     if (!over || !item) return nullptr;
+    if (piecesRoot && object->Parent() != piecesRoot.Get()) object->SetParent(piecesRoot.Get(), true);
     over->SetHP(hp + 1);
     overlapItems[static_cast<size_t>(item->index)] = over;
     item->touchable = over->canBeTouch;

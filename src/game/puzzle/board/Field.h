@@ -57,6 +57,9 @@ public:
     int noMatchConditionCount = 0;
     engine::RoutineHandle aiCoroutine;
     std::vector<engine::Ref<engine::Entity>> blockColumn;
+    // The pieces on the board live under this object, whose mask hides them until they have fallen in from above
+    // the board's top edge.
+    engine::Ref<engine::Entity> piecesRoot;
 
     // The puzzle camera on camera0 (with the camera's code).
     CameraHandler* GetCameraHandler() const;
@@ -155,6 +158,7 @@ public:
     std::vector<int> GetExceptColors(const Item* item) const;
 
 private:
+    void FitPiecesMask();
     void GenField();
     void CreateSquare(int x, int y);
     void PreCreateItems();
@@ -170,5 +174,4 @@ private:
     void ShakeMainCamera();
     int Idx(int x, int y) const { return x + y * size.x; }
 
-    std::shared_ptr<engine::Tween> shake_;  // the running camera shake
 };

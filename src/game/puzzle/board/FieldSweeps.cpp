@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Template.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/pieces/BonusItem.h"
 #include "game/puzzle/pieces/OverlapItem.h"
@@ -27,6 +28,12 @@ void ScorePop(int sum, glm::vec3 at) {
     if (LevelManager* level = LevelManager::Instance) level->ShowScorePop(sum, at);
 }
 
+// By registered name, as the spent test: the tiles live with the obstacles.
+bool IsMultiHitTile(const Item* item) {
+    const engine::TypeInfo* tile = engine::TypeRegistry::Find("MultiHitTile");
+    return tile && item->Type().IsA(*tile);
+}
+
 bool Contains(const std::vector<PieceRef>& list, const PieceRef& piece) {
     return std::find(list.begin(), list.end(), piece) != list.end();
 }
@@ -34,13 +41,9 @@ bool Contains(const std::vector<PieceRef>& list, const PieceRef& piece) {
 }  // namespace
 
 void Field::ShakeMainCamera() {
-    // One shake at a time: a shake returns the camera to where it began, so a second one started over it would
-    // leave the camera off its place.
-    if (shake_ && shake_->IsActive()) return;
-    engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return;
-    shake_ = std::make_shared<engine::Tween>(
-        engine::Tween::Shake(&camera->GetEntity(), 0.2f, glm::vec3(1), 25).SetOwner(this));
+    // The camera the player watches the level through is the puzzle's; it runs one shake at a time and returns to
+    // where it began.
+    if (CameraHandler* camera = GetCameraHandler()) camera->Shake();
 }
 
 void Field::DestroyAround(Item* item) {
@@ -52,7 +55,9 @@ void Field::DestroyAround(Item* item) {
         for (int y = item->pos.y - 1; y <= item->pos.y + 1; ++y) {
             // Read afresh: a bonus piece fired by this blast may have changed the board already.
             Item* piece = GetItem(x, y);
-            if (!piece || BonusItem::IsSpent(piece)) continue;
+            if (!piece) continue;
+            if (IsMultiHitTile(piece)) engine::Log::Info("mht.hp: {}", piece->Hp());
+            if (BonusItem::IsSpent(piece)) continue;
             if (piece != item && piece->explodable) {
                 if (piece->bonus && prewin) continue;
                 sum += piece->score;

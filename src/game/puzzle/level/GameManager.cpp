@@ -1,5 +1,6 @@
 #include "game/puzzle/level/GameManager.h"
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/TypeBuilder.h"
@@ -29,7 +30,9 @@ TILVARO_DEFINE_TYPE(GameManager)
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Field("lifeTimer", &GameManager::lifeTimer)
         .Field("coins", &GameManager::coins)
-        .Field("lives", &GameManager::lives);
+        .Field("lives", &GameManager::lives)
+        .Field("puzzleTemplate", &GameManager::puzzleTemplate)
+        .Field("RewardsList", &GameManager::RewardsList);
 }
 
 void GameManager::Inject(Injection& in) {
@@ -155,6 +158,7 @@ void GameManager::InitializeUser(UserData* user) {
     if (!isUserInitialize) {
         if (totalLevels == 0) totalLevels = levelCount;
         isUserInitialize = true;
+        FirstTimePlay(user);
     }
 }
 

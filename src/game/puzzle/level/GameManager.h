@@ -61,6 +61,8 @@ public:
     // The puzzle object's template ("Puzzle/Match2Game" unless the template names another).
     const engine::Template* puzzleTemplate = nullptr;
     engine::Ref<engine::Entity> environment;
+    // One reward row template per level reward kind, for the level-complete and design-complete popups.
+    std::vector<RewardPrefabs> RewardsList;
     bool WasFirstMove = false;
     // Seconds until the next life.
     float restLifeTimer = 0;
@@ -141,6 +143,9 @@ public:
 
     // Grants a won level's (or a finished design's) rewards.
     void AddReward(const std::map<LevelHandle::RewardType, int>& rewards);
+    const std::vector<RewardPrefabs>& GetRewardsList() const { return RewardsList; }
+    // The row template of the first entry of that kind, or null.
+    const engine::Template* GetRewardPrefab(LevelHandle::RewardType reward) const;
     void AddMovesContinue();
     void Continue();
     void UpdateLevelBoosters();
@@ -179,6 +184,8 @@ public:
 private:
     engine::Routine FirstFrame();
     void HandleFirstMove();
+    // A new player's first boosters, from the booster settings; never over a player's own counts.
+    void FirstTimePlay(UserData* user);
     void ShowEnvironment() {
         if (environment) environment->SetActive(true);
     }

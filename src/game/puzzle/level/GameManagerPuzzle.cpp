@@ -7,14 +7,18 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/UserData.h"
+#include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/GameSettings.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/SoundBase.h"
+#include "platform/Platform.h"
+#include "platform/preferences/Preferences.h"
 
 namespace {
 constexpr const char* kPuzzleTemplate = "Puzzle/Match2Game";
+constexpr const char* kFirstBoostersKey = "FirstBoostersGiven";
 
 void Play(const std::string& name) {
     if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayOneShot(name);
@@ -137,6 +141,29 @@ void GameManager::AddReward(const std::map<LevelHandle::RewardType, int>& reward
             case RT::LevelXP: break;  // experience belongs to the season pass, which grants it itself
         }
     }
+}
+
+const engine::Template* GameManager::GetRewardPrefab(LevelHandle::RewardType reward) const {
+    for (const RewardPrefabs& row : RewardsList)
+        if (row.RewardType == reward) return row.prefab;
+    return nullptr;
+}
+
+void GameManager::FirstTimePlay(UserData* user) {
+    // Only a record that has never played and holds no booster gets the start counts, and only once on a device.
+    if (!user || !userNetHandler || user->LastMatch2Level > 1) return;
+    platform::Platform* p = platform::Platform::Current();
+    platform::Preferences* prefs = p && p->IsOpen() ? &p->Prefs() : nullptr;
+    if (!prefs || prefs->GetInt(kFirstBoostersKey, 0) != 0) return;
+    prefs->SetInt(kFirstBoostersKey, 1);
+    const BoostType kinds[] = {BoostType::Rocket, BoostType::Dynamite, BoostType::ColorBomb, BoostType::Hammer,
+                               BoostType::Saw,    BoostType::PaintRoller, BoostType::FanRandom};
+    for (BoostType kind : kinds)
+        if (GetBoosterCount(kind) != 0) return;
+    auto* settings = engine::Resources::Load<BoostSettings>("Settings/BoostSettings");
+    if (!settings) return;
+    for (const BoostParameters& boost : settings->boosts)
+        if (boost.boostType != BoostType::None && boost.startCount > 0) SetBooster(boost.boostType, boost.startCount);
 }
 
 void GameManager::AddMovesContinue() {

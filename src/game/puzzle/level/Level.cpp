@@ -1,5 +1,7 @@
 #include "game/puzzle/level/Level.h"
 
+#include "engine/assets/AssetCodecs.h"
+
 #include "game/puzzle/level/LevelEnums.h"
 #include "game/puzzle/level/LevelText.h"
 
@@ -59,6 +61,18 @@ void LevelReward::Describe(engine::TypeBuilder<LevelReward>& t) {
         .Field("RewardType", &LevelReward::RewardType)
         .Field("count", &LevelReward::count);
 }
+
+TILVARO_DEFINE_RECORD(RewardPrefabs)
+void RewardPrefabs::Describe(engine::TypeBuilder<RewardPrefabs>& t) {
+    t.Field("name", &RewardPrefabs::name)
+        .Field("RewardType", &RewardPrefabs::RewardType)
+        .Field("prefab", &RewardPrefabs::prefab);
+}
+
+RewardPrefabs::RewardPrefabs(LevelHandle::RewardType kind, const engine::Template* row)
+    : name(*engine::EnumTraits<LevelHandle::RewardType>::Info().NameOf(static_cast<int>(kind))),
+      RewardType(kind),
+      prefab(row) {}
 
 LevelReward::LevelReward(LevelHandle::RewardType kind, int count)
     : name(*engine::EnumTraits<LevelHandle::RewardType>::Info().NameOf(static_cast<int>(kind))),

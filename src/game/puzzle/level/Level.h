@@ -7,6 +7,10 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/Type.h"
 
+namespace engine {
+class Template;
+}
+
 #include <glm/vec2.hpp>
 
 #include <map>
@@ -129,6 +133,17 @@ public:
     std::string name;
     LevelHandle::RewardType RewardType = LevelHandle::RewardType::Coins;
     int count = 0;
+};
+
+// A row of the reward widget tables: which row template shows a reward kind.
+struct RewardPrefabs {
+    TILVARO_RECORD(RewardPrefabs)
+public:
+    RewardPrefabs() = default;
+    RewardPrefabs(LevelHandle::RewardType kind, const engine::Template* row);
+    std::string name;
+    LevelHandle::RewardType RewardType = LevelHandle::RewardType::Coins;
+    const engine::Template* prefab = nullptr;  // a LevelRewardItem row
 };
 
 class Level : public engine::Asset {

@@ -42,7 +42,7 @@ constexpr std::array<PieceCode, 26> kCodes{{
     {"Y", "aquarium", BonusItemTypes::None, 3, false, 1, false, kPerHitPoint},
     {"R", "Rocket", BonusItemTypes::Rocket, 0, false, 1, false, 1},
     {"D", "Dynamite", BonusItemTypes::Dynamite, 0, false, 1, false, 1},
-    {"B", "ColorBomb", BonusItemTypes::ColorBomb, 0, false, 1, false, 1},
+    {"B", "ColorBomb", BonusItemTypes::ColorBomb, 0, true, 1, false, 1},  // strikes the pieces of its colour
     {"I", "Ice", BonusItemTypes::Ice, 3, false, 1, true, 1},
     {"U", "Bubble", BonusItemTypes::Bubble, 2, false, 1, true, 1},
     {"N", "Chain", BonusItemTypes::Chain, 0, false, 1, true, 1},

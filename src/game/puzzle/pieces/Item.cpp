@@ -380,15 +380,17 @@ void Item::PlayEffect(const std::string& effectName, int colour, glm::vec3 where
     engine::Entity* effect = nullptr;
     ObjectPooler* pool = ObjectPooler::Instance.Get();
     std::string name = !effectName.empty() ? effectName : (itemsParticles ? itemsParticles->Name() : "");
-    if (pool && !name.empty()) effect = pool->GetPooledObject(name, &GetEntity(), true, false);
+    // Placed and coloured before it wakes: an effect bursts the moment it is switched on.
+    if (pool && !name.empty()) effect = pool->GetPooledObject(name, &GetEntity(), false, false);
     if (!effect && itemsParticles) {
         Field* field = Board();
         engine::Entity* parent = field ? &field->GetEntity() : nullptr;
         effect = engine::Runtime::Current().Instantiate(*itemsParticles, parent, true);
     }
     if (effect) {
-        if (auto* colours = effect->GetComponent<ExplosionColors>()) colours->SetColor(colour);
         effect->SetPosition(where);
+        if (auto* colours = effect->GetComponent<ExplosionColors>()) colours->SetColor(colour);
+        effect->SetActive(true);
     }
 }
 

@@ -65,6 +65,8 @@ void ExplosionColors::Awake() {
 }
 
 void ExplosionColors::SetColor(int color) {
+    // It may be coloured before it has first woken.
+    if (!ps) ps = GetEntity().GetComponentInChildren<engine::ParticleSystem>();
     if (!ps) return;
     engine::Color c = defaultColor;
     if (color == kJellyColor)

@@ -1,0 +1,78 @@
+// Template pieces with rules of their own: the bonus wheel stops with the prize it drew under the pointer, the
+// static map's picture per twenty levels, and the reflected label's field path.
+#include "game/GameTypes.h"
+#include "game/puzzle/level/GUICounter.h"
+#include "game/puzzle/level/TemplateScreens.h"
+#include "game/puzzle/level/TemplateWidgets.h"
+
+#include "engine/core/Random.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class TemplateScreensTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterGameTypes(); }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 32) runtime.Frame(1.0 / 32);
+    }
+    engine::Runtime runtime;
+};
+
+TEST_F(TemplateScreensTest, TheWheelStopsWithTheDrawnPrizeUnderThePointer) {
+    engine::Entity* wheelObject = runtime.CreateEntity("Wheel");
+    auto* wheel = wheelObject->AddComponent<RewardWheel>();
+    for (int i = 0; i < 8; ++i) {
+        auto* icon = runtime.CreateEntity("Prize", wheelObject)->AddComponent<RewardIcon>();
+        icon->count = 10 * (i + 1);
+        wheel->icons.emplace_back(icon);
+    }
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        engine::Random::Rules().Seed(seed);
+        RewardIcon* won = nullptr;
+        int calls = 0;
+        wheel->Spin([&](RewardIcon* prize) {
+            won = prize;
+            ++calls;
+        });
+        wheel->Spin([&](RewardIcon*) { ++calls; });  // ignored while it turns
+        EXPECT_TRUE(wheel->Spinning());
+        Run(wheel->spinSeconds + 0.1);
+        ASSERT_EQ(calls, 1);
+        ASSERT_NE(won, nullptr);
+        int under = wheel->IndexAt(wheelObject->LocalEulerAngles().z);
+        ASSERT_GE(under, 0);
+        EXPECT_EQ(wheel->icons[static_cast<size_t>(under)].Get(), won);
+    }
+}
+
+TEST_F(TemplateScreensTest, StaticMapPicturesChangeEveryTwentyLevels) {
+    for (auto [level, index] : {std::pair{1, 0}, {20, 0}, {21, 1}, {40, 1}, {41, 2}}) {
+        EXPECT_EQ(BackgroundsForStaticMap::PictureIndex(level), index) << "level " << level;
+    }
+}
+
+TEST_F(TemplateScreensTest, ReflectedLabelFollowsTheFieldPath) {
+    engine::Entity* counterObject = runtime.CreateEntity("Counter");
+    auto* counter = counterObject->AddComponent<GUICounter>();
+    counter->SetValue(7);
+    engine::Entity* labelObject = runtime.CreateEntity("Label");
+    auto* text = labelObject->AddComponent<engine::Text>();
+    auto* label = labelObject->AddComponent<ValueFromProperty>();
+    label->instanceObject = counter;
+    label->extraText = "Moves ";
+    label->propertyPath = "value";
+    label->Start();
+    EXPECT_EQ(text->GetText(), "Moves -7-");
+    label->propertyPath = "value.deeper";
+    EXPECT_THROW(label->ReadValue(), std::invalid_argument);
+    label->propertyPath = "nothing";
+    EXPECT_THROW(label->ReadValue(), std::invalid_argument);
+}
+
+}  // namespace
