@@ -5,6 +5,7 @@
 #include "game/puzzle/board/JamCollector.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
+#include "game/puzzle/boosters/BoostButton.h"
 #include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/goals/GoalTypes.h"
 #include "game/puzzle/goals/TargetSprite.h"
@@ -34,6 +35,8 @@
 #include "game/puzzle/pieces/bonus/Lightning.h"
 #include "game/puzzle/pieces/bonus/Pinwheel.h"
 #include "game/puzzle/pieces/bonus/Rocket.h"
+#include "game/puzzle/tutorial/TutorialGamePopup.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/puzzle/tutorial/TutorialSettings.h"
 
 void RegisterPuzzleTypes() {
@@ -120,6 +123,15 @@ void RegisterPuzzleTypes() {
              &MenuComplete::StaticType(),
              &TutorialPopup::StaticType(),
              &MainMenu::StaticType(),
+             &PlayMenu::StaticType(),
+             &BoostButton::StaticType(),
+             &BoostPanel::StaticType(),
+             &BoostShop::StaticType(),
+             &TutorialManager::StaticType(),
+             &TutorialGamePopup::StaticType(),
+             &FingerAnimation::StaticType(),
+             &FingerTutorial::StaticType(),
+             &BoostTutorialIcon::StaticType(),
              &RewardIcon::StaticType(),
              &RewardWheel::StaticType(),
              &Tongue::StaticType(),

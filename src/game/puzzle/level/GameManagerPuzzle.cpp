@@ -95,6 +95,10 @@ void GameManager::ReloadGame() {
 
 void GameManager::HideGame() { onHideGame.Raise(); }
 void GameManager::ShowBuyBoosters(BoosterParameter* parameter) { onShowBuyBoosters.Raise(parameter); }
+
+void GameManager::UpdateLevelBoosters() {
+    if (LevelManager* lm = LevelManager::Instance.Get()) lm->UpdateLevelBoosters();
+}
 void GameManager::HideGamePopups() { onCloseGamePopups.Raise(); }
 void GameManager::StartGame() { onGameStart.Raise(); }
 void GameManager::OnPreLevelPopupOpened() { onPreLevelPopupOpened.Raise(); }

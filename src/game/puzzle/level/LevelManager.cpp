@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/boosters/BoostButton.h"
 #include "game/puzzle/goals/TargetObject.h"
 #include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/GUICounter.h"
@@ -57,6 +58,7 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
         .Field("SettingsButton", &L::SettingsButton)
         .Field("winTrail", &L::winTrail)
         .Field("movesCounterTarget", &L::movesCounterTarget)
+        .Field("boostButtons", &L::boostButtons)
         .Operation("SkipWin", &L::SkipWin)
         .Operation("DisableSettings", &L::DisableSettings);
 }
@@ -221,7 +223,28 @@ void LevelManager::SlideCameraOntoBoard() {
 
 bool LevelManager::EffectsRunning() const { return BonusRocketEffectData::AnyEffectRunning(); }
 
-void LevelManager::ApplyArmedBooster(Item*) {
+void LevelManager::ApplyArmedBooster(Item* item) {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) return;
+    engine::Ref<BoostButton> first = gm->boostTypesGame.empty() ? nullptr : gm->boostTypesGame.front();
+    if (first) BoostButton::ProceedBoost(first.Get(), item);
+    gm->boostTypesGame.clear();
+}
+
+void LevelManager::UpdateLevelBoosters() {
+    for (auto& button : boostButtons) {
+        if (!button) continue;
+        button->UpdateCount();
+        button->UpdateState();
+    }
+}
+
+void LevelManager::UnselectLevelBoosters(BoostButton* exeptionButton) {
+    for (auto& button : boostButtons) {
+        if (!button) continue;
+        if (button->selected && button.Get() != exeptionButton) button->selected = false;
+        button->UpdateState();
+    }
     if (GameManager* gm = GameManager::Instance.Get()) gm->boostTypesGame.clear();
 }
 
