@@ -89,6 +89,8 @@ void LevelManager::Start() {
     popupManager = engine::Runtime::Current().FindObjectOfType<PopupManager>();
     LoadLevel(levelNum, 0, 0);
     if (popupManager) popupManager->SetInGameCamera();
+    // The buttons woke before the level number was settled: their locks follow the level now played.
+    UpdateLevelBoosters();
 }
 
 void LevelManager::LoadLevel(int num, int overrideColor, int overrideMoves) {
