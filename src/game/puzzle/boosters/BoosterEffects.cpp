@@ -36,15 +36,15 @@ enum class Act { None, Strike, Sweep, Recolour };
 struct BoosterKind {
     BoostType type;
     Act act;
-    const char* effect;     // effect template; made at the piece's position plus `from`
-    const char* sound;      // played when the effect starts
-    const char* hitSound;   // played when a strike lands
-    glm::vec3 from{0};      // effect start, from the piece
-    glm::vec3 to{0};        // sweep end, from the piece
-    float turn = 0;         // effect's turn about the axis facing the viewer, degrees
-    float seconds = 0;      // strike delay, sweep length, or how long the fan blocks its button
-    bool linear = false;    // a sweep at constant speed (else the tweens' default easing)
-    bool row = false;       // a sweep along the piece's row (else its column)
+    const char* effect;          // effect template; made at the piece's position plus `from`
+    const char* sound;           // played when the effect starts
+    const char* hitSound;        // played when a strike lands
+    glm::vec3 from{0};           // effect start, from the piece
+    glm::vec3 to{0};             // sweep end, from the piece
+    float turn = 0;              // effect's turn about the axis facing the viewer, degrees
+    float seconds = 0;           // strike delay, sweep length, or how long the fan blocks its button
+    bool linear = false;         // a sweep at constant speed (else the tweens' default easing)
+    bool row = false;            // a sweep along the piece's row (else its column)
     bool aboveTutorial = false;  // drawn above the tutorial mask while a tutorial shows
 };
 
@@ -55,12 +55,38 @@ const BoosterKind kKinds[] = {
     {BoostType::Rocket, Act::None, nullptr, nullptr, nullptr},
     {BoostType::Dynamite, Act::None, nullptr, nullptr, nullptr},
     {BoostType::ColorBomb, Act::None, nullptr, nullptr, nullptr},
-    {BoostType::Hammer, Act::Strike, "Prefabs/booster_hammer_effect", nullptr, "hammer_hit", {1.5f, 0.5f, 0}, {0, 0, 0},
-     0, 0.8f},
-    {BoostType::Saw, Act::Sweep, "Prefabs/rocket_booster", "saw", nullptr, {10, 0, 0}, {-15, 0, 0}, -90, 1.2f, false,
+    {BoostType::Hammer,
+     Act::Strike,
+     "Prefabs/booster_hammer_effect",
+     nullptr,
+     "hammer_hit",
+     {1.5f, 0.5f, 0},
+     {0, 0, 0},
+     0,
+     0.8f},
+    {BoostType::Saw,
+     Act::Sweep,
+     "Prefabs/rocket_booster",
+     "saw",
+     nullptr,
+     {10, 0, 0},
+     {-15, 0, 0},
+     -90,
+     1.2f,
+     false,
      true},
-    {BoostType::PaintRoller, Act::Sweep, "Prefabs/pot_booster", "paint_roller", nullptr, {0, 8, 0}, {0, -15, 0}, 0,
-     23 / kRollerSpeed, true, false, true},
+    {BoostType::PaintRoller,
+     Act::Sweep,
+     "Prefabs/pot_booster",
+     "paint_roller",
+     nullptr,
+     {0, 8, 0},
+     {0, -15, 0},
+     0,
+     23 / kRollerSpeed,
+     true,
+     false,
+     true},
     {BoostType::FanRandom, Act::Recolour, "Prefabs/fan_booster", "fan", nullptr, {0, 0, 0}, {0, 0, 0}, 0, 0.7f},
 };
 
@@ -84,7 +110,8 @@ engine::Entity* MakeEffect(const BoosterKind& kind, glm::vec3 at, LevelManager* 
     effect->SetPosition(at);
     effect->SetLocalEulerAngles({0, 0, kind.turn});
     if (kind.aboveTutorial && lm && lm->GetGameState() == GameState::Tutorial)
-        for (auto* sprite : effect->GetComponentsInChildren<engine::SpriteRenderer>()) sprite->SetSortingLayer("Popups");
+        for (auto* sprite : effect->GetComponentsInChildren<engine::SpriteRenderer>())
+            sprite->SetSortingLayer("Popups");
     return effect;
 }
 
@@ -93,7 +120,8 @@ void Destroy(const engine::Ref<engine::Entity>& effect) {
 }
 
 void EndPendingHit() {
-    if (LevelManager* lm = LevelManager::Instance.Get()) lm->pendingBoosterHits = std::max(0, lm->pendingBoosterHits - 1);
+    if (LevelManager* lm = LevelManager::Instance.Get())
+        lm->pendingBoosterHits = std::max(0, lm->pendingBoosterHits - 1);
 }
 
 std::vector<PieceRef> Distinct(const std::vector<Item*>& pieces) {

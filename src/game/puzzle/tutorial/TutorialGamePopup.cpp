@@ -22,9 +22,9 @@
 #include "game/puzzle/level/CanvasExtensions.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/GameSettings.h"
+#include "game/puzzle/level/LevelEnums.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/PopupManager.h"
-#include "game/puzzle/level/LevelEnums.h"
 #include "game/puzzle/level/PuzzleSettingsEnums.h"
 #include "game/puzzle/pieces/BonusItem.h"
 #include "game/puzzle/pieces/OverlapItem.h"
@@ -315,7 +315,13 @@ void TutorialGamePopup::PrepareTutorial() {
             if (fingerOnAllBlocks) EnableFInger(all);
             break;
         }
-        case SelectionTypes::SelectBlock: UnmaskItems(GetAllBlocks({selectBlock}), true); break;
+        case SelectionTypes::SelectBlock: {
+            // The finger shows what to tap here too.
+            std::vector<Item*> block = GetAllBlocks({selectBlock});
+            UnmaskItems(block, true);
+            ShowFinger(block.empty() ? nullptr : block.front());
+            break;
+        }
         case SelectionTypes::SelectRow:
         case SelectionTypes::SelectColumn: {
             if (!field) break;
@@ -456,7 +462,8 @@ void TutorialGamePopup::EndTutorial() {
 
 void TutorialGamePopup::Hide() {
     if (IsHiding()) return;
-    if (TutorialManager* tm = TutorialManager::instance.Get()) tm->DelayTouchDisable(TutorialManager::kTouchLockSeconds);
+    if (TutorialManager* tm = TutorialManager::instance.Get())
+        tm->DelayTouchDisable(TutorialManager::kTouchLockSeconds);
     HideFinger();
     Popup::Hide();
 }
@@ -520,8 +527,9 @@ void TutorialGamePopup::EnableFInger(const std::vector<Item*>& list) {
     std::vector<Item*> plain;
     for (Item* piece : list)
         if (piece && !piece->bonus) plain.push_back(piece);
-    ShowFinger(plain.empty() ? nullptr
-                             : plain[static_cast<size_t>(engine::Random::Visual().Range(0, static_cast<int>(plain.size())))]);
+    ShowFinger(plain.empty()
+                   ? nullptr
+                   : plain[static_cast<size_t>(engine::Random::Visual().Range(0, static_cast<int>(plain.size())))]);
 }
 
 std::vector<Item*> TutorialGamePopup::GetAllItems(BonusItemTypes kind) const {
@@ -665,7 +673,9 @@ void TutorialGamePopup::RestoreHighlightedObject() {
 }
 
 TILVARO_DEFINE_TYPE(FingerAnimation)
-void FingerAnimation::Describe(engine::TypeBuilder<FingerAnimation>& t) { t.Field("trigger", &FingerAnimation::trigger); }
+void FingerAnimation::Describe(engine::TypeBuilder<FingerAnimation>& t) {
+    t.Field("trigger", &FingerAnimation::trigger);
+}
 
 void FingerAnimation::Start() {
     if (trigger.empty()) return;

@@ -173,9 +173,10 @@ void TutorialManager::CloseAllTutorialPopups() {
 }
 
 void TutorialManager::CheckClosePopup(TutorialGamePopup* popup) {
-    gamePopups.erase(std::remove_if(gamePopups.begin(), gamePopups.end(),
-                                    [popup](const engine::Ref<TutorialGamePopup>& p) { return !p || p.Get() == popup; }),
-                     gamePopups.end());
+    gamePopups.erase(
+        std::remove_if(gamePopups.begin(), gamePopups.end(),
+                       [popup](const engine::Ref<TutorialGamePopup>& p) { return !p || p.Get() == popup; }),
+        gamePopups.end());
 }
 
 void TutorialManager::ShowRecustomizationLevelPopup() {
