@@ -27,6 +27,7 @@
 #include "game/puzzle/level/TrailEffect.h"
 #include "game/puzzle/pieces/PieceParts.h"
 #include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 
@@ -189,8 +190,12 @@ void LevelManager::RunStateEntry(GameState state) {
         }
         case GameState::Regen: DoRegenLevel(0.3f, false); break;
         case GameState::PrepareTutorial:
-            // The tutorial manager takes the level on from here; a game without one plays at once.
-            if (!gm || !gm->tutorialManager) SetGameState(GameState::Playing);
+            // The tutorial manager takes the level on from here; a game without one plays at once. A level begun
+            // without the play press that makes the manager listen is handed to it here, or it would wait for ever.
+            if (!gm || !gm->tutorialManager)
+                SetGameState(GameState::Playing);
+            else if (!gm->tutorialManager->ListensToLevel())
+                gm->tutorialManager->CheckGameState(GameState::PrepareTutorial);
             break;
         case GameState::CameraAnimation:
             if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayMatch2Music();

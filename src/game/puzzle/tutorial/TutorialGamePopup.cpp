@@ -230,8 +230,11 @@ void TutorialGamePopup::ShowBeforeAnimation() {
             std::vector<Item*> pieces = GetAllItems(selectBonusItemType);
             if (pieces.empty()) pieces = GetAllOverlapItems(selectBonusItemType);
             if (pieces.empty() || selectBonusItemType == BonusItemTypes::None) {
+                // Nothing of that kind to show: the window closes, and the tutorial goes on without it rather
+                // than leaving the level between two windows.
                 EndTutorial();
                 Hide();
+                StartRoutine(SkipWindow());
                 return;
             }
             UnmaskItems({pieces.front()}, false);
@@ -379,6 +382,10 @@ void TutorialGamePopup::PrepareTutorial() {
         case ShowNextTutorial::OnAnyPress: break;
     }
     if (lm && inLevelTutorial) lm->SetGameState(GameState::Tutorial);
+    // A window never waits for a control the player cannot press (a booster still locked on this level).
+    if (engine::Entity* object = hightLightedUIObject.Get())
+        if (auto* control = object->GetComponent<engine::Button>(); control && !control->IsInteractable())
+            TutorialCompleted();
 }
 
 void TutorialGamePopup::ItemTouched(Item* item) {
@@ -421,6 +428,13 @@ void TutorialGamePopup::TutorialCompleted() {
         if (PopupManager* manager = PopupManager::Instance.Get()) manager->FadeOut("", nullptr);
     Hide();
     if (GameManager* gm = GameManager::Instance.Get()) gm->OnTutorialCompleted();
+}
+
+engine::Routine TutorialGamePopup::SkipWindow() {
+    co_await engine::NextFrame();
+    if (advanced_) co_return;
+    advanced_ = true;
+    if (TutorialManager* manager = TutorialManager::instance.Get()) manager->ShowNextTutorial();
 }
 
 void TutorialGamePopup::NextTutorial() {

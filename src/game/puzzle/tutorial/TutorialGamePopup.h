@@ -121,6 +121,7 @@ private:
     void RestoreHighlightedObject();
     engine::Routine SearchObject(bool prepareMode);
     engine::Routine ShowEndButton();
+    engine::Routine SkipWindow();
     std::vector<Item*> SelectedSpan() const;
 
     bool prepared_ = false;

@@ -56,6 +56,7 @@ public:
     void IntroPopupOpened(int id);
     void SetTutorialIndex(int value) { index = value; }
     void SetLevelManagerEvents();
+    bool ListensToLevel() const { return subscribedToLevel_; }
     void Unsubscribe();
     void StartGame();
     // inLevel: the window belongs to the running level's own tutorial and may set the level's state.
