@@ -72,8 +72,27 @@ std::optional<glm::ivec2> Bot::Choose(const engine::Json& level, engine::Random&
             if (group.cells.size() < 2) continue;
             group.worth = static_cast<int>(group.cells.size()) * 2;
             if (colour >= 0 && colour < 6 && wanted[static_cast<size_t>(colour)]) group.worth += 6;
-            // Groups low on the board make cascades and reach obstacles at the bottom.
-            for (const glm::ivec2& c : group.cells) group.worth += c.y > height / 2 ? 1 : 0;
+            // A group that leaves a bonus piece is worth a lot; so is one that hits obstacles or overlays beside it.
+            if (group.cells.size() >= 5) group.worth += 10;
+            for (const glm::ivec2& c : group.cells) {
+                // Clearing under a piece that must reach the bottom brings it down.
+                for (int above = c.y - 1; above >= 0; --above) {
+                    const engine::Json& up = at(c.x, above);
+                    if (up.is_null()) continue;
+                    const std::string kind = up["kind"].get<std::string>();
+                    if (kind == "Wheel" || kind == "BigWheel") group.worth += 5;
+                }
+                group.worth += c.y > height / 2 ? 1 : 0;
+                if (!at(c.x, c.y)["overlay"].is_null()) group.worth += 3;
+                for (glm::ivec2 d : {glm::ivec2(-1, 0), {1, 0}, {0, -1}, {0, 1}}) {
+                    glm::ivec2 n = c + d;
+                    if (n.x < 0 || n.y < 0 || n.x >= width || n.y >= height) continue;
+                    const engine::Json& next = at(n.x, n.y);
+                    if (next.is_null()) continue;
+                    const std::string kind = next["kind"].get<std::string>();
+                    if ((kind != "Item" && !IsBonus(kind)) || !next["overlay"].is_null()) group.worth += 3;
+                }
+            }
             groups.push_back(std::move(group));
         }
     if (!bonuses.empty() && (groups.empty() || random.Chance(0.7f)))

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/tutorial/TutorialGamePopup.h"
 #include "platform/Platform.h"
@@ -87,9 +88,11 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     engine::Random choices(engine::Random::Rules().Next());
     const double start = engine::Time::NowPrecise();
     int taps = 0;
+    int idle = 0;  // taps that spent no move
     std::string lastState;
     std::string result;
     engine::Json grid = nullptr;
+    engine::Json lastGoals = nullptr;  // the goals as last seen in play
     auto elapsed = [&] { return engine::Time::NowPrecise() - start; };
     for (;;) {
         const std::string state = GameProbe::LevelState();
@@ -102,6 +105,8 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             break;
         }
         lastState = state;
+        if (LevelManager* running = LevelManager::Instance.Get())
+            if (running->GetGameState() == GameState::Playing) lastGoals = GameProbe::Level()["goals"];
         if (state == "Win") {
             result = "won";
             break;
@@ -133,6 +138,11 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             continue;
         }
         engine::Json level = GameProbe::Level();
+        // With no move left a player waits for the level to end.
+        if (level["moves"].get<int>() <= 0) {
+            Frames(1);
+            continue;
+        }
         std::optional<glm::ivec2> cell = Bot::Choose(level, choices);
         if (!cell) {
             Frames(3);  // no move to see: the board reshuffles itself
@@ -141,8 +151,12 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
         glm::vec2 at;
         std::string error;
         if (!GameProbe::CellPoint(cell->x, cell->y, at, error)) throw CommandError{error};
+        LevelManager* lm = LevelManager::Instance.Get();
+        const int before = lm && lm->moves ? lm->moves->GetValue() : 0;
         TapView(at);
         ++taps;
+        lm = LevelManager::Instance.Get();
+        if (lm && lm->moves && lm->moves->GetValue() == before) ++idle;
         if (LevelManager* lm = LevelManager::Instance.Get(); lm && lm->field && grid.is_null()) {
             std::string why;
             if (!lm->field->GridsAgree(&why)) grid = why;
@@ -150,8 +164,10 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     }
     answer["result"] = result;
     answer["taps"] = taps;
+    answer["idle_taps"] = idle;
     answer["seconds"] = std::round(elapsed() * 10) / 10;
     answer["grid"] = grid;
+    answer["goals"] = lastGoals;
     return answer;
 }
 

@@ -35,6 +35,12 @@
 #include "game/puzzle/pieces/bonus/Lightning.h"
 #include "game/puzzle/pieces/bonus/Pinwheel.h"
 #include "game/puzzle/pieces/bonus/Rocket.h"
+#include "game/puzzle/pieces/obstacles/Coolers.h"
+#include "game/puzzle/pieces/obstacles/JellySpreading.h"
+#include "game/puzzle/pieces/obstacles/MultiHitTile.h"
+#include "game/puzzle/pieces/obstacles/Snail.h"
+#include "game/puzzle/pieces/obstacles/SpecialPieces.h"
+#include "game/puzzle/pieces/obstacles/TurnSpecificBreakable.h"
 #include "game/puzzle/tutorial/TutorialGamePopup.h"
 #include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/puzzle/tutorial/TutorialSettings.h"
@@ -174,6 +180,17 @@ void RegisterPuzzleTypes() {
              &Lightning::StaticType(),
              &BonusRocketEffectData::StaticType(),
              &RocketTrigger::StaticType(),
+             &MultiHitTile::StaticType(),
+             &CoolerBase::StaticType(),
+             &MultiHitCooler::StaticType(),
+             &MixedCooler::ColorLayer::StaticType(),
+             &MixedCooler::StaticType(),
+             &TurnSpecificBreakable::StaticType(),
+             &AddMovesItem::StaticType(),
+             &Box::StaticType(),
+             &Aquarium::StaticType(),
+             &Snail::StaticType(),
+             &JellySpreading::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }
