@@ -8,6 +8,7 @@
 #include "game/puzzle/board/Field.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/LevelManager.h"
+#include "game/puzzle/tutorial/TutorialGamePopup.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 #include "playtest/Bot.h"
@@ -28,7 +29,29 @@ bool Quiet() {
     Field* field = level ? level->field.Get() : nullptr;
     return field && !field->AnyPieceFalling() && !level->fallingAnimation;
 }
+
+// Taps reach the board while a level plays and while a tutorial window waits for the player.
+bool InPlay(const std::string& state) { return state == "Playing" || state == "Tutorial"; }
 }  // namespace
+
+bool Harness::FollowTutorial() {
+    // A player does what the window shows: presses the control it lifts, or taps the piece its finger points at.
+    auto* window = RuntimeOf()->FindObjectOfType<TutorialGamePopup>();
+    if (!window || !window->Prepared() || window->IsHiding()) return false;
+    glm::vec2 at;
+    std::string error;
+    if (window->hightLightedUIObject &&
+        GameProbe::TapPoint(*RuntimeOf(), window->hightLightedUIObject->Name(), at, error)) {
+        TapView(at);
+        return true;
+    }
+    if (Item* target = window->FingerTarget(); target && target->GetEntity().ActiveInHierarchy() &&
+                                               GameProbe::CellPoint(target->pos.x, target->pos.y, at, error)) {
+        TapView(at);
+        return true;
+    }
+    return false;
+}
 
 void Harness::TapView(glm::vec2 at) {
     engine::Input::QueuePointer({0, engine::PointerPhase::Down, at});
@@ -51,7 +74,7 @@ int Harness::StartLevel(int number) {
     // The level controller takes a level chosen for this press from the preferences, and forgets it at once.
     Platform().Prefs().SetInt("DebugLevelStart", number);
     TapView(play);
-    for (ran = 0; GameProbe::LevelState() != "Playing"; ++ran) {
+    for (ran = 0; !InPlay(GameProbe::LevelState()); ++ran) {
         if (ran >= limit) throw CommandError{"level " + std::to_string(number) + " never reached play"};
         Frames(1);
     }
@@ -100,8 +123,13 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             result = "left";
             break;
         }
-        if (state != "Playing") {
+        if (!InPlay(state)) {
             Frames(1);
+            continue;
+        }
+        if (state == "Tutorial" && Quiet() && FollowTutorial()) {
+            ++taps;
+            Frames(3);
             continue;
         }
         const bool hurry = choices.Value() < options.tapDuringFalls;

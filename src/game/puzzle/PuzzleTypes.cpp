@@ -5,6 +5,7 @@
 #include "game/puzzle/board/JamCollector.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
+#include "game/puzzle/boosters/BoostButton.h"
 #include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/goals/GoalTypes.h"
 #include "game/puzzle/goals/TargetSprite.h"
@@ -40,6 +41,8 @@
 #include "game/puzzle/pieces/obstacles/Snail.h"
 #include "game/puzzle/pieces/obstacles/SpecialPieces.h"
 #include "game/puzzle/pieces/obstacles/TurnSpecificBreakable.h"
+#include "game/puzzle/tutorial/TutorialGamePopup.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/puzzle/tutorial/TutorialSettings.h"
 
 void RegisterPuzzleTypes() {
@@ -126,6 +129,15 @@ void RegisterPuzzleTypes() {
              &MenuComplete::StaticType(),
              &TutorialPopup::StaticType(),
              &MainMenu::StaticType(),
+             &PlayMenu::StaticType(),
+             &BoostButton::StaticType(),
+             &BoostPanel::StaticType(),
+             &BoostShop::StaticType(),
+             &TutorialManager::StaticType(),
+             &TutorialGamePopup::StaticType(),
+             &FingerAnimation::StaticType(),
+             &FingerTutorial::StaticType(),
+             &BoostTutorialIcon::StaticType(),
              &RewardIcon::StaticType(),
              &RewardWheel::StaticType(),
              &Tongue::StaticType(),
