@@ -75,6 +75,12 @@ TEST_F(Physics2DTest, TapReachesTheTopmostColliderOnlyAndMaySelfDestruct) {
     runtime.Frame(1 / 30.0);
     Physics2D::DispatchPointer({{0, PointerPhase::Down, {0.1f, 0.1f}}, {0, PointerPhase::Up, {0.1f, 0.1f}}});
     EXPECT_EQ(low->taps, 1);
+    // A trigger over it (a sweeping effect) does not take the tap.
+    Entity* sweep = Box("sweep", {0, 0}, true);
+    auto* swept = sweep->AddComponent<Counter>();
+    Physics2D::DispatchPointer({{0, PointerPhase::Down, {0.1f, 0.1f}}, {0, PointerPhase::Up, {0.1f, 0.1f}}});
+    EXPECT_EQ(low->taps, 2);
+    EXPECT_EQ(swept->taps, 0);
     Physics2D::SetPointerToWorld(nullptr);
 }
 

@@ -27,12 +27,33 @@ std::optional<glm::ivec2> Bot::Choose(const engine::Json& level, engine::Random&
     auto at = [&](int x, int y) -> const engine::Json& {
         return board[static_cast<size_t>(y)][static_cast<size_t>(x)];
     };
-    auto plain = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+    auto overlayOf = [&](const engine::Json& cell) {
+        const engine::Json& overlay = cell["overlay"];
+        return overlay.is_null() ? std::string() : overlay.get<std::string>();
+    };
+    // What joins a group, as a player sees it: plain pieces (also under ice, chains, foam and bubbles, but not
+    // under oil) and marshmallows, which go with any colour.
+    auto member = [&](int x, int y) {
+        if (!inside(x, y)) return false;
         const engine::Json& cell = at(x, y);
         if (cell.is_null() || cell.value("falling", false)) return false;
-        const engine::Json& overlay = cell["overlay"];
-        return cell["kind"] == "Item" && (overlay.is_null() || overlay == "Bubble");
+        const std::string kind = cell["kind"].get<std::string>();
+        return (kind == "Item" || kind == "Marshmallow") && overlayOf(cell) != "Oil";
+    };
+    // What a tap reaches: a plain piece with nothing over it but a bubble.
+    auto tappable = [&](int x, int y) {
+        const engine::Json& cell = at(x, y);
+        const std::string overlay = overlayOf(cell);
+        return cell["kind"] == "Item" && (overlay.empty() || overlay == "Bubble");
+    };
+    // An obstacle next to a group, or over one of its pieces, takes damage when the group goes.
+    auto obstacle = [&](int x, int y) {
+        if (!inside(x, y)) return false;
+        const engine::Json& cell = at(x, y);
+        if (cell.is_null()) return false;
+        const std::string kind = cell["kind"].get<std::string>();
+        return (kind != "Item" && kind != "Marshmallow" && !IsBonus(kind)) || !overlayOf(cell).empty();
     };
     // Which colours the goals still want, by the goal pictures' names ("pieces/piece_red" and so on).
     static const char* kColourNames[] = {"red", "yellow", "green", "blue", "purple", "orange"};
@@ -52,28 +73,53 @@ std::optional<glm::ivec2> Bot::Choose(const engine::Json& level, engine::Random&
             const engine::Json& cell = at(x, y);
             if (cell.is_null() || cell.value("falling", false)) continue;
             if (IsBonus(cell["kind"].get<std::string>())) bonuses.push_back({x, y});
-            if (!plain(x, y) || seen[static_cast<size_t>(x + y * width)]) continue;
+            if (!member(x, y) || cell["kind"] != "Item" || seen[static_cast<size_t>(x + y * width)]) continue;
             const int colour = cell["color"].get<int>();
-            Group group;
-            std::vector<glm::ivec2> open{{x, y}};
-            seen[static_cast<size_t>(x + y * width)] = true;
+            std::vector<glm::ivec2> members, open{{x, y}};
+            std::vector<bool> inGroup(seen.size(), false);
+            inGroup[static_cast<size_t>(x + y * width)] = true;
             while (!open.empty()) {
                 glm::ivec2 p = open.back();
                 open.pop_back();
-                group.cells.push_back(p);
+                members.push_back(p);
+                if (overlayOf(at(p.x, p.y)) == "Foam") continue;  // foam holds its piece but ends the group
                 for (glm::ivec2 d : {glm::ivec2(-1, 0), {1, 0}, {0, -1}, {0, 1}}) {
                     glm::ivec2 n = p + d;
-                    if (!plain(n.x, n.y) || seen[static_cast<size_t>(n.x + n.y * width)]) continue;
-                    if (at(n.x, n.y)["color"].get<int>() != colour) continue;
-                    seen[static_cast<size_t>(n.x + n.y * width)] = true;
+                    if (!member(n.x, n.y) || inGroup[static_cast<size_t>(n.x + n.y * width)]) continue;
+                    const int c = at(n.x, n.y)["color"].get<int>();
+                    if (c != colour && c != 999) continue;
+                    inGroup[static_cast<size_t>(n.x + n.y * width)] = true;
                     open.push_back(n);
                 }
             }
-            if (group.cells.size() < 2) continue;
-            group.worth = static_cast<int>(group.cells.size()) * 2;
+            Group group;
+            int hurt = 0;
+            std::vector<bool> counted(seen.size(), false);
+            for (const glm::ivec2& m : members) {
+                if (at(m.x, m.y)["kind"] == "Item") seen[static_cast<size_t>(m.x + m.y * width)] = true;
+                if (tappable(m.x, m.y)) group.cells.push_back(m);
+                for (glm::ivec2 d : {glm::ivec2(0, 0), {-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    glm::ivec2 n = m + d;
+                    if (!obstacle(n.x, n.y) || counted[static_cast<size_t>(n.x + n.y * width)]) continue;
+                    counted[static_cast<size_t>(n.x + n.y * width)] = true;
+                    ++hurt;
+                }
+            }
+            if (members.size() < 2 || group.cells.empty()) continue;
+            group.worth = static_cast<int>(members.size()) * 2 + hurt * 4;
             if (colour >= 0 && colour < 6 && wanted[static_cast<size_t>(colour)]) group.worth += 6;
-            // Groups low on the board make cascades and reach obstacles at the bottom.
-            for (const glm::ivec2& c : group.cells) group.worth += c.y > height / 2 ? 1 : 0;
+            // A group that leaves a bonus piece is worth a lot; so is clearing under a piece that must reach the
+            // bottom, and a group low on the board (cascades).
+            if (members.size() >= 5) group.worth += 10;
+            for (const glm::ivec2& c : members) {
+                for (int above = c.y - 1; above >= 0; --above) {
+                    const engine::Json& up = at(c.x, above);
+                    if (up.is_null()) continue;
+                    const std::string kind = up["kind"].get<std::string>();
+                    if (kind == "Wheel" || kind == "BigWheel") group.worth += 5;
+                }
+                group.worth += c.y > height / 2 ? 1 : 0;
+            }
             groups.push_back(std::move(group));
         }
     if (!bonuses.empty() && (groups.empty() || random.Chance(0.7f)))

@@ -1,7 +1,7 @@
 #pragma once
 // The bot's eye and hand: from what a player sees of the board (the pieces' kinds and colours, and the goals) it
 // picks the cell to tap. It plays like a fair player: bonus pieces when it has them, else the group that does most
-// for the goals, with some chance in the choice so that plays differ.
+// for the goals (its colours, the obstacles it reaches), with some chance in the choice so that plays differ.
 #include "engine/core/Json.h"
 #include "engine/core/Random.h"
 

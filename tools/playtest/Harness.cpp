@@ -284,7 +284,10 @@ std::string Harness::Execute(const std::string& line) {
         } else if (command == "level") {
             answer["level"] = StartLevel(static_cast<int>(Number(words, 1)));
         } else if (command == "autoplay") {
-            answer.update(Autoplay());
+            // autoplay [SHARE]: the share of taps made while pieces still fall or strikes still run (0 to 1).
+            AutoplayOptions options;
+            if (words.size() > 1) options.tapDuringFalls = std::clamp(Number(words, 1), 0.0, 1.0);
+            answer.update(Autoplay(options));
         } else if (command == "tap") {
             if (words.size() < 2) throw CommandError{"tap needs a control's name"};
             Frames(0);

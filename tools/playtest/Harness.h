@@ -80,6 +80,8 @@ public:
     // lost, out_of_moves, left or stuck), "taps", "seconds" and "grid" (the first disagreement between the board's
     // grids and its pieces, or null).
     engine::Json Autoplay(const AutoplayOptions& options = {});
+    // In a tutorial: taps what the window points at; false when it points at nothing.
+    bool FollowTutorial();
 
     // Runs the game's frames; the game boots at the first one.
     void Frames(int count);

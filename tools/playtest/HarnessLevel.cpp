@@ -6,7 +6,9 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/LevelManager.h"
+#include "game/puzzle/tutorial/TutorialGamePopup.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 #include "playtest/Bot.h"
@@ -27,7 +29,29 @@ bool Quiet() {
     Field* field = level ? level->field.Get() : nullptr;
     return field && !field->AnyPieceFalling() && !level->fallingAnimation;
 }
+
+// Taps reach the board while a level plays and while a tutorial window waits for the player.
+bool InPlay(const std::string& state) { return state == "Playing" || state == "Tutorial"; }
 }  // namespace
+
+bool Harness::FollowTutorial() {
+    // A player does what the window shows: presses the control it lifts, or taps the piece its finger points at.
+    auto* window = RuntimeOf()->FindObjectOfType<TutorialGamePopup>();
+    if (!window || !window->Prepared() || window->IsHiding()) return false;
+    glm::vec2 at;
+    std::string error;
+    if (window->hightLightedUIObject &&
+        GameProbe::TapPoint(*RuntimeOf(), window->hightLightedUIObject->Name(), at, error)) {
+        TapView(at);
+        return true;
+    }
+    if (Item* target = window->FingerTarget(); target && target->GetEntity().ActiveInHierarchy() &&
+                                               GameProbe::CellPoint(target->pos.x, target->pos.y, at, error)) {
+        TapView(at);
+        return true;
+    }
+    return false;
+}
 
 void Harness::TapView(glm::vec2 at) {
     engine::Input::QueuePointer({0, engine::PointerPhase::Down, at});
@@ -50,7 +74,7 @@ int Harness::StartLevel(int number) {
     // The level controller takes a level chosen for this press from the preferences, and forgets it at once.
     Platform().Prefs().SetInt("DebugLevelStart", number);
     TapView(play);
-    for (ran = 0; GameProbe::LevelState() != "Playing"; ++ran) {
+    for (ran = 0; !InPlay(GameProbe::LevelState()); ++ran) {
         if (ran >= limit) throw CommandError{"level " + std::to_string(number) + " never reached play"};
         Frames(1);
     }
@@ -64,9 +88,11 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     engine::Random choices(engine::Random::Rules().Next());
     const double start = engine::Time::NowPrecise();
     int taps = 0;
+    int idle = 0;  // taps that spent no move
     std::string lastState;
     std::string result;
     engine::Json grid = nullptr;
+    engine::Json lastGoals = nullptr;  // the goals as last seen in play
     auto elapsed = [&] { return engine::Time::NowPrecise() - start; };
     for (;;) {
         const std::string state = GameProbe::LevelState();
@@ -79,6 +105,8 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             break;
         }
         lastState = state;
+        if (LevelManager* running = LevelManager::Instance.Get())
+            if (running->GetGameState() == GameState::Playing) lastGoals = GameProbe::Level()["goals"];
         if (state == "Win") {
             result = "won";
             break;
@@ -95,8 +123,13 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             result = "left";
             break;
         }
-        if (state != "Playing") {
+        if (!InPlay(state)) {
             Frames(1);
+            continue;
+        }
+        if (state == "Tutorial" && Quiet() && FollowTutorial()) {
+            ++taps;
+            Frames(3);
             continue;
         }
         const bool hurry = choices.Value() < options.tapDuringFalls;
@@ -105,6 +138,11 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             continue;
         }
         engine::Json level = GameProbe::Level();
+        // With no move left a player waits for the level to end.
+        if (level["moves"].get<int>() <= 0) {
+            Frames(1);
+            continue;
+        }
         std::optional<glm::ivec2> cell = Bot::Choose(level, choices);
         if (!cell) {
             Frames(3);  // no move to see: the board reshuffles itself
@@ -113,8 +151,12 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
         glm::vec2 at;
         std::string error;
         if (!GameProbe::CellPoint(cell->x, cell->y, at, error)) throw CommandError{error};
+        LevelManager* lm = LevelManager::Instance.Get();
+        const int before = lm && lm->moves ? lm->moves->GetValue() : 0;
         TapView(at);
         ++taps;
+        lm = LevelManager::Instance.Get();
+        if (lm && lm->moves && lm->moves->GetValue() == before) ++idle;
         if (LevelManager* lm = LevelManager::Instance.Get(); lm && lm->field && grid.is_null()) {
             std::string why;
             if (!lm->field->GridsAgree(&why)) grid = why;
@@ -122,8 +164,10 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     }
     answer["result"] = result;
     answer["taps"] = taps;
+    answer["idle_taps"] = idle;
     answer["seconds"] = std::round(elapsed() * 10) / 10;
     answer["grid"] = grid;
+    answer["goals"] = lastGoals;
     return answer;
 }
 

@@ -194,12 +194,14 @@ void Physics2D::DispatchPointer(const std::vector<PointerEvent>& events) {
         if (event.id > 1 || event.phase == PointerPhase::Move) continue;
         Collider2D* top = nullptr;
         if (!(state.pointerBlocked && state.pointerBlocked())) {
+            // Triggers sense overlaps and take no taps: a sweeping effect never stands between a finger and a piece.
             for (glm::vec2 world : state.pointerToWorld(event.position)) {
-                auto hits = OverlapPoint(world);
-                if (!hits.empty()) {
-                    top = hits.front();
+                for (Collider2D* hit : OverlapPoint(world)) {
+                    if (hit->IsTrigger()) continue;
+                    top = hit;
                     break;
                 }
+                if (top) break;
             }
         }
         auto send = [](Collider2D* collider, auto call) {

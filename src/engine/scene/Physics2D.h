@@ -101,7 +101,8 @@ class Physics2D {
 public:
     // The fixed step: sweeps, overlaps, and enter/stay/exit calls on both objects of each pair.
     static void Step();
-    // The pointer phase: this frame's pointer events reach the topmost collider under the pointer.
+    // The pointer phase: this frame's pointer events reach the topmost collider under the pointer that is not a
+    // trigger.
     static void DispatchPointer(const std::vector<PointerEvent>& events);
     // Every enabled collider containing the point, topmost first.
     static std::vector<Collider2D*> OverlapPoint(glm::vec2 world);

@@ -16,6 +16,7 @@
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/ServerTime.h"
 #include "game/puzzle/level/SoundBase.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
@@ -36,7 +37,8 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("dataService", &BootContext::dataService)
         .Field("gameManager", &BootContext::gameManager)
         .Field("serverTime", &BootContext::serverTime)
-        .Field("soundBase", &BootContext::soundBase);
+        .Field("soundBase", &BootContext::soundBase)
+        .Field("tutorialManager", &BootContext::tutorialManager);
 }
 
 void BootContext::SetupContainers() {
@@ -63,6 +65,7 @@ void BootContext::SetupContainers() {
     c.BindSingleton<IInternetController, InternetController>();                          // 6
     c.BindSingleton<IUserService, UserService>();                                        // 7
     c.BindTemplate<SoundBase>(soundBase, scene);                                         // 8
+    c.BindTemplate<TutorialManager>(tutorialManager, scene);                             // 9
     c.BindTemplate<IUIService, UIService>(uiService, scene);                             // 11
     c.BindTemplate<IDataService, DataService>(dataService, scene);                       // 13
     c.BindSingleton<IUserNetHandler, UserNetHandler>();                                  // 14

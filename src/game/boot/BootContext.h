@@ -42,6 +42,7 @@ private:
     engine::Template* gameManager = nullptr;
     engine::Template* serverTime = nullptr;
     engine::Template* soundBase = nullptr;
+    engine::Template* tutorialManager = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };

@@ -5,14 +5,15 @@
 #include "game/puzzle/board/JamCollector.h"
 #include "game/puzzle/board/ObjectPooler.h"
 #include "game/puzzle/board/Square.h"
+#include "game/puzzle/boosters/BoostButton.h"
 #include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/goals/GoalTypes.h"
 #include "game/puzzle/goals/TargetSprite.h"
+#include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/LeaderboardRecords.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/LevelEnums.h"
-#include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/LevelMap.h"
 #include "game/puzzle/level/Popup.h"
@@ -34,6 +35,14 @@
 #include "game/puzzle/pieces/bonus/Lightning.h"
 #include "game/puzzle/pieces/bonus/Pinwheel.h"
 #include "game/puzzle/pieces/bonus/Rocket.h"
+#include "game/puzzle/pieces/obstacles/Coolers.h"
+#include "game/puzzle/pieces/obstacles/JellySpreading.h"
+#include "game/puzzle/pieces/obstacles/MultiHitTile.h"
+#include "game/puzzle/pieces/obstacles/Snail.h"
+#include "game/puzzle/pieces/obstacles/SpecialPieces.h"
+#include "game/puzzle/pieces/obstacles/TurnSpecificBreakable.h"
+#include "game/puzzle/tutorial/TutorialGamePopup.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/puzzle/tutorial/TutorialSettings.h"
 
 void RegisterPuzzleTypes() {
@@ -120,6 +129,15 @@ void RegisterPuzzleTypes() {
              &MenuComplete::StaticType(),
              &TutorialPopup::StaticType(),
              &MainMenu::StaticType(),
+             &PlayMenu::StaticType(),
+             &BoostButton::StaticType(),
+             &BoostPanel::StaticType(),
+             &BoostShop::StaticType(),
+             &TutorialManager::StaticType(),
+             &TutorialGamePopup::StaticType(),
+             &FingerAnimation::StaticType(),
+             &FingerTutorial::StaticType(),
+             &BoostTutorialIcon::StaticType(),
              &RewardIcon::StaticType(),
              &RewardWheel::StaticType(),
              &Tongue::StaticType(),
@@ -162,6 +180,17 @@ void RegisterPuzzleTypes() {
              &Lightning::StaticType(),
              &BonusRocketEffectData::StaticType(),
              &RocketTrigger::StaticType(),
+             &MultiHitTile::StaticType(),
+             &CoolerBase::StaticType(),
+             &MultiHitCooler::StaticType(),
+             &MixedCooler::ColorLayer::StaticType(),
+             &MixedCooler::StaticType(),
+             &TurnSpecificBreakable::StaticType(),
+             &AddMovesItem::StaticType(),
+             &Box::StaticType(),
+             &Aquarium::StaticType(),
+             &Snail::StaticType(),
+             &JellySpreading::StaticType(),
          }) {
         TypeRegistry::Add(*type);
     }

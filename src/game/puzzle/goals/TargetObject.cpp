@@ -2,7 +2,6 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/assets/AssetCodecs.h"
-#include "engine/core/Json.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Runtime.h"
@@ -17,6 +16,8 @@
 #include "game/puzzle/pieces/Item.h"
 #include "game/puzzle/pieces/OverlapItem.h"
 #include "game/puzzle/pieces/PieceParts.h"
+#include "game/puzzle/pieces/obstacles/MultiHitTile.h"
+#include "game/puzzle/pieces/obstacles/SpecialPieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,20 +40,10 @@ bool Contains(const std::vector<const engine::Sprite*>& sprites, const engine::S
     return sprite && std::find(sprites.begin(), sprites.end(), sprite) != sprites.end();
 }
 
-// The piece kinds whose goal rules differ, by their registered type names: a multi-hit tile is collected once
-// however often it is announced, and an add-moves piece grants its moves when its copy arrives.
-bool IsA(const Item* item, std::string_view typeName) {
-    const engine::TypeInfo* type = engine::TypeRegistry::Find(typeName);
-    return item && type && item->Type().IsA(*type);
-}
-
+// Moves an add-moves piece grants when its copy arrives.
 int MovesGranted(const Item* item) {
-    if (!IsA(item, "AddMovesItem")) return 0;
-    const engine::FieldInfo* field = item->Type().FindField("IncreaseMove");
-    if (!field) return 0;
-    engine::Json value;
-    field->write(item, value);
-    return value.is_number_integer() ? value.get<int>() : 0;
+    const auto* can = dynamic_cast<const AddMovesItem*>(item);
+    return can ? can->IncreaseMove : 0;
 }
 
 bool IsPiece(const Item* item) { return !dynamic_cast<const OverlapItem*>(item); }
@@ -200,13 +191,16 @@ void TargetObject::OnCheck(const engine::Sprite* spr, glm::vec2 pos, Item* item,
     if (byPrefab) spr = spriteTaraget;
     if (!byPrefab && !Contains(group.sprites, spr)) return;
     bool fakeKeepsCounting = isFakeTarget && !group.sprites.empty() && spr == group.sprites[0];
-    bool tileCollected = item && item->destroyed && IsA(item, "MultiHitTile");
+    bool tileCollected = item && item->destroyed && dynamic_cast<const MultiHitTile*>(item);
     if ((tileCollected || count <= 0) && !fakeKeepsCounting) return;
+    // A piece that two widgets collect (its goal and the fake one at the moves counter) grants its moves once.
+    const bool firstClaim = item && !item->destroyed;
     if (item) item->destroyed = true;
 
-    const engine::Sprite* picture = !group.spritesDisplay.empty() && group.spritesDisplay[0] ? group.spritesDisplay[0]
-                                                                                              : spr;
-    Arrival arrival{MovesGranted(item), item ? item->targetAnimationFinishName : std::string(), std::move(action)};
+    const engine::Sprite* picture =
+        !group.spritesDisplay.empty() && group.spritesDisplay[0] ? group.spritesDisplay[0] : spr;
+    Arrival arrival{firstClaim ? MovesGranted(item) : 0, item ? item->targetAnimationFinishName : std::string(),
+                    std::move(action)};
     engine::Ref<TargetObject> self(this);
     AnimateSprite(picture, pos, kFlightSeconds, item, BoardPointOf(GetEntity()), {}, [self, arrival] {
         if (TargetObject* widget = self.Get()) widget->Arrive(arrival);

@@ -1,4 +1,5 @@
 #include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
 
 #include "engine/assets/AssetCodecs.h"
 #include "engine/assets/Resources.h"
@@ -40,6 +41,8 @@ void GameManager::Inject(Injection& in) {
     in(firestoreService);
     in(userNetHandler);
     in(applicationService);
+    // The tutorials are a scene service bound before the game manager; without one a level plays at once.
+    if (in.Container().IsBound<TutorialManager>()) in(tutorialManager);
 }
 
 void GameManager::Awake() {

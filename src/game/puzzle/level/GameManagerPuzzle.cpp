@@ -95,6 +95,10 @@ void GameManager::ReloadGame() {
 
 void GameManager::HideGame() { onHideGame.Raise(); }
 void GameManager::ShowBuyBoosters(BoosterParameter* parameter) { onShowBuyBoosters.Raise(parameter); }
+
+void GameManager::UpdateLevelBoosters() {
+    if (LevelManager* lm = LevelManager::Instance.Get()) lm->UpdateLevelBoosters();
+}
 void GameManager::HideGamePopups() { onCloseGamePopups.Raise(); }
 void GameManager::StartGame() { onGameStart.Raise(); }
 void GameManager::OnPreLevelPopupOpened() { onPreLevelPopupOpened.Raise(); }
@@ -156,7 +160,7 @@ void GameManager::FirstTimePlay(UserData* user) {
     platform::Preferences* prefs = p && p->IsOpen() ? &p->Prefs() : nullptr;
     if (!prefs || prefs->GetInt(kFirstBoostersKey, 0) != 0) return;
     prefs->SetInt(kFirstBoostersKey, 1);
-    const BoostType kinds[] = {BoostType::Rocket, BoostType::Dynamite, BoostType::ColorBomb, BoostType::Hammer,
+    const BoostType kinds[] = {BoostType::Rocket, BoostType::Dynamite,    BoostType::ColorBomb, BoostType::Hammer,
                                BoostType::Saw,    BoostType::PaintRoller, BoostType::FanRandom};
     for (BoostType kind : kinds)
         if (GetBoosterCount(kind) != 0) return;

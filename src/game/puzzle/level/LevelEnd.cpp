@@ -15,6 +15,7 @@
 #include "game/puzzle/pieces/PieceParts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 bool AnyAnimatedTarget() { return engine::Runtime::Current().FindWithTag("AnimatedTarget") != nullptr; }
@@ -135,13 +136,15 @@ engine::Routine LevelManager::SetBoosts() {
     boostSetup = true;
     GameManager* gm = GameManager::Instance.Get();
     if (!gm || !field) co_return;
+    // The chosen boosters are taken now: a booster button that empties the list during the placement takes none
+    // of them back.
+    const std::vector<BoostType> chosen = std::exchange(gm->boostTypes, {});
     std::vector<PieceRef> candidates;
     for (Item* piece : field->GetRandomItems(10, true, true))
         if (!piece->bonus && piece->GetEntity().GetComponent<ItemTypeChanger>()) candidates.emplace_back(piece);
     std::vector<PieceRef> order;
     for (const PieceRef& ref : LinqUtils::Randomize(candidates)) order.push_back(ref);
     size_t next = 0;
-    const std::vector<BoostType> chosen = gm->boostTypes;
     for (BoostType kind : chosen) {
         while (next < order.size() && !order[next]) ++next;
         if (next >= order.size()) break;
@@ -156,7 +159,6 @@ engine::Routine LevelManager::SetBoosts() {
         if (used) ++next;
         co_await engine::Seconds(0.2);
     }
-    if (GameManager* manager = GameManager::Instance.Get()) manager->boostTypes.clear();
 }
 
 void LevelManager::CheckNoMatches() {

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/puzzle/board/BonusMatchesSettings.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/boosters/BoostButton.h"
 #include "game/puzzle/goals/TargetObject.h"
 #include "game/puzzle/level/CameraHandler.h"
 #include "game/puzzle/level/GUICounter.h"
@@ -26,6 +27,7 @@
 #include "game/puzzle/level/TrailEffect.h"
 #include "game/puzzle/pieces/PieceParts.h"
 #include "game/puzzle/pieces/bonus/BonusRocketEffectData.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 
@@ -57,6 +59,7 @@ void LevelManager::Describe(engine::TypeBuilder<LevelManager>& t) {
         .Field("SettingsButton", &L::SettingsButton)
         .Field("winTrail", &L::winTrail)
         .Field("movesCounterTarget", &L::movesCounterTarget)
+        .Field("boostButtons", &L::boostButtons)
         .Operation("SkipWin", &L::SkipWin)
         .Operation("DisableSettings", &L::DisableSettings);
 }
@@ -87,6 +90,8 @@ void LevelManager::Start() {
     popupManager = engine::Runtime::Current().FindObjectOfType<PopupManager>();
     LoadLevel(levelNum, 0, 0);
     if (popupManager) popupManager->SetInGameCamera();
+    // The buttons woke before the level number was settled: their locks follow the level now played.
+    UpdateLevelBoosters();
 }
 
 void LevelManager::LoadLevel(int num, int overrideColor, int overrideMoves) {
@@ -185,8 +190,12 @@ void LevelManager::RunStateEntry(GameState state) {
         }
         case GameState::Regen: DoRegenLevel(0.3f, false); break;
         case GameState::PrepareTutorial:
-            // The tutorial manager takes the level on from here; a game without one plays at once.
-            if (!gm || !gm->tutorialManager) SetGameState(GameState::Playing);
+            // The tutorial manager takes the level on from here; a game without one plays at once. A level begun
+            // without the play press that makes the manager listen is handed to it here, or it would wait for ever.
+            if (!gm || !gm->tutorialManager)
+                SetGameState(GameState::Playing);
+            else if (!gm->tutorialManager->ListensToLevel())
+                gm->tutorialManager->CheckGameState(GameState::PrepareTutorial);
             break;
         case GameState::CameraAnimation:
             if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayMatch2Music();
@@ -221,7 +230,28 @@ void LevelManager::SlideCameraOntoBoard() {
 
 bool LevelManager::EffectsRunning() const { return BonusRocketEffectData::AnyEffectRunning(); }
 
-void LevelManager::ApplyArmedBooster(Item*) {
+void LevelManager::ApplyArmedBooster(Item* item) {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) return;
+    engine::Ref<BoostButton> first = gm->boostTypesGame.empty() ? nullptr : gm->boostTypesGame.front();
+    if (first) BoostButton::ProceedBoost(first.Get(), item);
+    gm->boostTypesGame.clear();
+}
+
+void LevelManager::UpdateLevelBoosters() {
+    for (auto& button : boostButtons) {
+        if (!button) continue;
+        button->UpdateCount();
+        button->UpdateState();
+    }
+}
+
+void LevelManager::UnselectLevelBoosters(BoostButton* exeptionButton) {
+    for (auto& button : boostButtons) {
+        if (!button) continue;
+        if (button->selected && button.Get() != exeptionButton) button->selected = false;
+        button->UpdateState();
+    }
     if (GameManager* gm = GameManager::Instance.Get()) gm->boostTypesGame.clear();
 }
 

@@ -81,11 +81,20 @@ engine::Routine LevelManager::ActivateItemAndMatch(PieceRef itemMatching) {
             glm::ivec2 cell;
         };
         std::vector<Member> matched;
-        for (const Matches& group : matches)
-            if (std::find(group.items.begin(), group.items.end(), item) != group.items.end()) {
-                for (Item* piece : group.items) matched.push_back({PieceRef(piece), piece->pos});
-                break;
-            }
+        auto findGroup = [&] {
+            for (const Matches& group : matches)
+                if (std::find(group.items.begin(), group.items.end(), item) != group.items.end()) {
+                    for (Item* piece : group.items) matched.push_back({PieceRef(piece), piece->pos});
+                    return;
+                }
+        };
+        findGroup();
+        // The groups were searched before the last pieces landed at the end of the previous frame: a piece that
+        // has just come to rest is searched again rather than refused.
+        if (matched.empty() && field) {
+            field->CheckMatches(2);
+            findGroup();
+        }
         if (!matched.empty()) {
             ++moveCounter;
             if (moves) moves->DecrementValue(1);

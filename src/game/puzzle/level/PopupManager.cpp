@@ -1,4 +1,5 @@
 #include "game/puzzle/level/PopupManager.h"
+#include "game/puzzle/level/PopupWidgets.h"
 
 #include "engine/assets/AssetCodecs.h"
 #include "engine/assets/Resources.h"
@@ -200,6 +201,12 @@ void PopupManager::FinishLoadingOnLoadingScreen() {
 }
 
 void PopupManager::OnShowPopup(const std::string& name) { lastPopup = name; }
+
+void PopupManager::SetFaderTakesTaps(bool takes) {
+    if (!fader) return;
+    if (auto* hit = fader->GetEntity().GetComponent<AlphaHit>()) hit->SetEnabled(takes);
+    fader->raycastTarget = takes && fader->color.a != 0;
+}
 
 void PopupManager::CloseTutorialWindows() { HidePopupsUnder(tutorialParent ? &tutorialParent->GetEntity() : nullptr); }
 

@@ -91,6 +91,9 @@ public:
     // After 1 s of game time shows the hole at that anchored position (canvas units from the fader's centre) and size.
     void SetUnMask(float x, float y, float width, float height);
     void HideMask();
+    // Whether the fader takes the taps it covers. A tutorial window turns this off while it shows: its own rules
+    // decide what a tap does, on the board and on the interface.
+    void SetFaderTakesTaps(bool takes);
     // More than two children: a popup is there besides the fader and the tutorial parent.
     bool IsAnyPopupOpen() const;
     // Shows the slot of that name.

@@ -12,6 +12,8 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/boosters/BoostButton.h"
+#include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/GameSettings.h"
@@ -21,6 +23,7 @@
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -358,4 +361,25 @@ void DailyReward::Collect() {
     }
     if (days[day]->collectedMark) days[day]->collectedMark->SetActive(true);
     SetText(text, "You got " + std::to_string(coins) + " coins");
+}
+
+TILVARO_DEFINE_TYPE(PlayMenu)
+void PlayMenu::Describe(engine::TypeBuilder<PlayMenu>& t) {
+    t.Field("boostButtons", &PlayMenu::boostButtons).Operation("Play", &PlayMenu::Play);
+}
+
+void PlayMenu::Play() {
+    GameManager* game = GameManager::Instance;
+    for (auto& boost : boostButtons) {
+        if (!boost || !boost->selected) continue;
+        if (!boost->infinity) {
+            const int held = game ? game->GetBoosterCount(boost->boostType) : boost->count;
+            boost->SetCount(std::max(0, held - 1));
+        }
+        boost->UpdateState();
+        const int pieces = boost->parameters ? boost->parameters->countItems : 1;
+        if (game)
+            for (int i = 0; i < pieces; ++i) game->boostTypes.push_back(boost->boostType);
+    }
+    OpenScene("game");
 }

@@ -151,6 +151,18 @@ public:
     void Play();
 };
 
+class BoostButton;
+
+// The template's pre-level popup: its play spends the chosen booster buttons (one each, unless infinite), queues
+// their bonus pieces for the board and opens the scene "game".
+class PlayMenu : public Popup {
+    TILVARO_TYPE(PlayMenu, Popup)
+
+public:
+    std::vector<engine::Ref<BoostButton>> boostButtons;
+    void Play();
+};
+
 // A prize on the bonus wheel.
 class RewardIcon : public engine::Component {
     TILVARO_TYPE(RewardIcon, engine::Component)

@@ -24,7 +24,10 @@ void ColorComponent::Awake() {
 }
 
 void ColorComponent::OnEnable() {
-    if (RandomColorOnAwake) RandomizeColor({});
+    if (RandomColorOnAwake)
+        RandomizeColor({});
+    else
+        SetColor(color);  // a colour given while the part was still inactive reaches its picture now
 }
 
 void ColorComponent::SetColor(int c) {

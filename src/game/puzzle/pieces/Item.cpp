@@ -93,6 +93,8 @@ void Item::OnFinished(const engine::Sprite*) {
 }
 
 void Item::OnEnable() {
+    // A goal's mark belongs to one stay on the board.
+    destroyed = false;
     inMove = false;
     fallAnimated = false;
     touchable = true;
@@ -363,29 +365,36 @@ void Item::DestroyItemFinish(float delay, bool noEffect, const std::string& effe
     const int colour = Color();
     const bool lastLayer = !HasLayersLeft();
     if (lastLayer && field && field->GetItem(pos) == this) field->FillItemsArray(nullptr, pos.x, pos.y, size, true);
-    if (!explosionSoundName.empty())
+    // A layer peeled off sounds as a hit when the layers have sounds of their own; the last one as the break.
+    const bool layerSound = !lastLayer && layeredBlock && layeredBlock->PlayLayerSound();
+    if (!layerSound && !explosionSoundName.empty())
         if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayLimitSound(explosionSoundName);
-    if (!noEffect) {
-        engine::Entity* effect = nullptr;
-        ObjectPooler* pool = ObjectPooler::Instance.Get();
-        std::string name = !effectName.empty() ? effectName : (itemsParticles ? itemsParticles->Name() : "");
-        // Placed and coloured before it wakes: an effect bursts the moment it is switched on.
-        if (pool && !name.empty()) effect = pool->GetPooledObject(name, &GetEntity(), false, false);
-        if (!effect && itemsParticles) {
-            engine::Entity* parent = field ? &field->GetEntity() : nullptr;
-            effect = engine::Runtime::Current().Instantiate(*itemsParticles, parent, true);
-        }
-        if (effect) {
-            effect->SetPosition(where);
-            if (auto* colours = effect->GetComponent<ExplosionColors>()) colours->SetColor(colour);
-            effect->SetActive(true);
-        }
-    }
+    if (!noEffect) PlayEffect(effectName, colour, where);
     if (!noScore && lm && lm->score) lm->score->IncrementValue(score);
     if (lastLayer) LevelManager::DestroySpriteEvent(CollectedSprite(), glm::vec2(where), this, {});
     OnDestroyed.Raise(FirstSprite());
     if (lastLayer) PutBackIntoPool(delay);
 }
+
+void Item::PlayEffect(const std::string& effectName, int colour, glm::vec3 where) {
+    engine::Entity* effect = nullptr;
+    ObjectPooler* pool = ObjectPooler::Instance.Get();
+    std::string name = !effectName.empty() ? effectName : (itemsParticles ? itemsParticles->Name() : "");
+    // Placed and coloured before it wakes: an effect bursts the moment it is switched on.
+    if (pool && !name.empty()) effect = pool->GetPooledObject(name, &GetEntity(), false, false);
+    if (!effect && itemsParticles) {
+        Field* field = Board();
+        engine::Entity* parent = field ? &field->GetEntity() : nullptr;
+        effect = engine::Runtime::Current().Instantiate(*itemsParticles, parent, true);
+    }
+    if (effect) {
+        effect->SetPosition(where);
+        if (auto* colours = effect->GetComponent<ExplosionColors>()) colours->SetColor(colour);
+        effect->SetActive(true);
+    }
+}
+
+void Item::PlayEffect() { PlayEffect("", Color(), GetEntity().Position()); }
 
 void Item::DestroyObstacle(Item* itemDestroyed) {
     if (coloredObstacle) {

@@ -165,6 +165,11 @@ public:
     const engine::Sprite* FirstSprite() const;
 
 protected:
+    // The destruction effect (the named pooled effect, else itemsParticles), tinted with a colour, at a point.
+    void PlayEffect(const std::string& effectName, int colour, glm::vec3 where);
+    // The piece's own effect where it is, in its colour (a lost layer shows it too).
+    void PlayEffect();
+
     // The template's scale, which squeezes return to (overlapping squeezes never shrink a piece for good).
     glm::vec3 templateScale_{1, 1, 1};
 

@@ -51,6 +51,14 @@ void OverlapItem::OnEnable() {
 
 void OverlapItem::OnDisable() {
     Item::OnDisable();
+    // However it leaves the board (a blast may finish it outright), it leaves the overlay grid, and the piece
+    // under it can be tapped again.
+    if (Field* field = Field::Instance.Get(); field && index >= 0 &&
+                                              index < static_cast<int>(field->overlapItems.size()) &&
+                                              field->overlapItems[static_cast<size_t>(index)] == this) {
+        field->overlapItems[static_cast<size_t>(index)] = nullptr;
+        if (Item* under = ItemUnder()) under->touchable = true;
+    }
     if (subscribed_) LevelManager::OnStartMove.Remove(this, &OverlapItem::DestroyIfItemUnderLost);
     subscribed_ = false;
     itemUnderCached = nullptr;
@@ -84,6 +92,8 @@ void OverlapItem::ActivateItem() {
 }
 
 void OverlapItem::DestroyItemStart(bool, float, bool, const std::string&, bool) {
+    // An overlay that has left the board hits nothing, least of all the piece now on its old cell.
+    if (!GetEntity().ActiveInHierarchy()) return;
     LevelManager* lm = LevelManager::Instance.Get();
     int counter = lm ? lm->moveCounter : 0;
     if (latestMoveCounter >= counter && latestMoveCounter > 0) return;
@@ -98,6 +108,7 @@ void OverlapItem::DestroyItemStart(bool, float, bool, const std::string&, bool) 
 void OverlapItem::DestroyObstacle(Item* item) {
     if (!GetEntity().ActiveInHierarchy()) return;
     if (hp > 0) --hp;
+    PlayEffect();
     if (hp > 0) {
         UpdateLayer(false);
         return;

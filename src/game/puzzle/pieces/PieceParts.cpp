@@ -7,6 +7,7 @@
 #include "engine/scene/SceneCodecs.h"
 #include "game/puzzle/board/Field.h"
 #include "game/puzzle/level/LevelEnums.h"
+#include "game/puzzle/level/SoundBase.h"
 #include "game/puzzle/pieces/BonusItem.h"
 #include "game/puzzle/pieces/ColorComponent.h"
 #include "game/puzzle/pieces/Item.h"
@@ -15,7 +16,18 @@
 
 TILVARO_DEFINE_TYPE(LayeredBlock)
 void LayeredBlock::Describe(engine::TypeBuilder<LayeredBlock>& t) {
-    t.Field("objects", &LayeredBlock::objects).Field("currentLayer", &LayeredBlock::currentLayer);
+    t.Field("objects", &LayeredBlock::objects)
+        .Field("currentLayer", &LayeredBlock::currentLayer)
+        .Field("layersSound", &LayeredBlock::layersSound);
+}
+
+bool LayeredBlock::PlayLayerSound() const {
+    const int at = currentLayer - 1;
+    if (at < 0 || at >= static_cast<int>(layersSound.size()) || layersSound[static_cast<size_t>(at)].Empty())
+        return false;
+    SoundBase* sound = SoundBase::Instance.Get();
+    if (sound) sound->PlayOneShot(layersSound[static_cast<size_t>(at)].name);
+    return sound != nullptr;
 }
 
 void LayeredBlock::OnEnable() {

@@ -2,6 +2,7 @@
 // Small components a piece template may carry: its layers (LayeredBlock), the colours of its destruction effect
 // (ExplosionColors), the rest positions of its parts (SaveTransformPositions), the change into another kind
 // (ItemTypeChanger) and the level editor's icon (IconEditor). Each lives on the pooled piece object.
+#include "engine/assets/Resources.h"
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
 #include "game/puzzle/level/Level.h"
@@ -27,12 +28,15 @@ class LayeredBlock : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Entity>> objects;  // index 0 first
     int currentLayer = 0;                              // layers left
+    std::vector<engine::SoundName> layersSound;        // the clip at currentLayer - 1 sounds as a layer is peeled
 
     // A piece taken out of the pool again starts with its template's layers.
     void Awake() override { startLayer_ = currentLayer; }
     void OnEnable() override;
     void ChangeLayer(int n, std::function<void()> callback = {});
     bool AnyLayersExist() const { return currentLayer > 0; }
+    // The sound of the layers left, when the list has one; false when nothing played.
+    bool PlayLayerSound() const;
     // Colours every colour component of its tree.
     void SetColor(int color);
 

@@ -54,6 +54,14 @@ void Match2GamePopupMediator::HandleLoadedAsset(engine::Template* pref) {
         gm->onPrefailed.Add(this, [this] { OnPrefailed(); });
         gm->onFailed.Add(this, [this] { OnFailed(); });
     }
+    if (userService) userService->ProfileUpdated().Add(this, [this](UserData* user) { OnUpdateProfile(user); });
+}
+
+void Match2GamePopupMediator::OnUpdateProfile(UserData*) {
+    // The record changed (a purchase, a reward): the level's booster buttons show the new counts.
+    GameManager* gm = GameManager::Instance.Get();
+    if (gm && gm->IsGameCreate())
+        if (LevelManager* lm = LevelManager::Instance.Get()) lm->UpdateLevelBoosters();
 }
 
 void Match2GamePopupMediator::ShowReady() {

@@ -35,6 +35,7 @@ public:
     void OnGameReward(const std::map<LevelHandle::RewardType, int>& rewards);
     void OnPrefailed();
     void OnFailed();
+    void OnUpdateProfile(UserData* user);
     void HidePopup();
 
 protected:

@@ -1,0 +1,67 @@
+#include "game/puzzle/pieces/obstacles/Snail.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetCodecs.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/SceneCodecs.h"
+#include "game/puzzle/pieces/obstacles/MultiHitTile.h"
+
+TILVARO_DEFINE_TYPE(Snail)
+void Snail::Describe(engine::TypeBuilder<Snail>& t) {
+    t.Field("eyeAnimator", &Snail::eyeAnimator)
+        .Field("layers", &Snail::layers)
+        .Field("layersSound", &Snail::layersSound);
+}
+
+void Snail::SetHP(int value) {
+    hp = value;
+    UpdateLayer(true);
+}
+
+void Snail::UpdateLayer(bool isCreation) {
+    for (const auto& layer : layers)
+        if (layer) layer->SetActive(false);
+    const int shown = hp - 1;
+    if (shown >= 0 && shown < static_cast<int>(layers.size()) && layers[static_cast<size_t>(shown)])
+        layers[static_cast<size_t>(shown)]->SetActive(true);
+    if (isCreation) return;
+    PlayLayerSound(layersSound, shown);
+    PlayEffect();
+}
+
+void Snail::OnEnable() {
+    Item::OnEnable();
+    // Every use of the pooled object starts whole until the level says otherwise.
+    SetHP(static_cast<int>(layers.size()));
+}
+
+void Snail::OnPremade(const LevelBlock& block) { SetHP(block.layer0 + 1); }
+
+void Snail::DestroyItemStart(bool noScore, float delay, bool noEffect, const std::string& effectName,
+                             bool destroyAround) {
+    if (hp <= 0) {
+        latestMoveCounter = 0;
+        Item::DestroyItemStart(noScore, delay, noEffect, effectName, destroyAround);
+        return;
+    }
+    if (AcceptHitThisMove(*this)) DestroyObstacle(this);
+}
+
+void Snail::DestroyObstacle(Item* item) {
+    if (hp <= 0 || !GetEntity().ActiveInHierarchy()) return;
+    --hp;
+    if (hp <= 0)
+        Item::DestroyObstacle(item);
+    else
+        UpdateLayer(false);
+    if (animator && GetEntity().ActiveInHierarchy()) animator->SetTrigger("scale");
+}
+
+std::vector<const engine::Sprite*> Snail::GetTextures() const {
+    std::vector<const engine::Sprite*> out;
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i) out.push_back(LayerPicture(layers, i));
+    return out;
+}
+
+const engine::Sprite* Snail::GetTextures(int layer) const { return LayerPicture(layers, layer); }
