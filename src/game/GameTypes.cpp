@@ -25,6 +25,7 @@
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
+#include "game/vans/VanTypes.h"
 
 void RegisterViewEnums();
 void RegisterPlayerTypes();
@@ -42,13 +43,26 @@ void RegisterGameTypes() {
     TypeRegistry::Add(SoundType::StaticType());
     TypeRegistry::Add(SoundBase::StaticType());
     // The UI framework, the start-up screens and the boot context.
-    for (const engine::TypeInfo* type :
-         {&ConfigBase::StaticType(), &ViewsConfig::StaticType(), &StaticData::StaticType(), &DataService::StaticType(),
-          &ClickableObject::StaticType(), &BlurEffect::StaticType(), &BaseView::StaticType(), &UIService::StaticType(),
-          &CoinsContainerView::StaticType(), &CrystalsContainerView::StaticType(), &CompanyScreenView::StaticType(),
-          &LoadingScreenView::StaticType(), &WaitingScreenView::StaticType(), &LostConnectionView::StaticType(),
-          &GameScreenView::StaticType(), &InformationScreenView::StaticType(), &Match2GamePopupView::StaticType(), &BootContext::StaticType(),
-          &ComponentInstaller::StaticType(), &ConfigAssetInstaller::StaticType()}) {
+    for (const engine::TypeInfo* type : {&ConfigBase::StaticType(),
+                                         &ViewsConfig::StaticType(),
+                                         &StaticData::StaticType(),
+                                         &DataService::StaticType(),
+                                         &ClickableObject::StaticType(),
+                                         &BlurEffect::StaticType(),
+                                         &BaseView::StaticType(),
+                                         &UIService::StaticType(),
+                                         &CoinsContainerView::StaticType(),
+                                         &CrystalsContainerView::StaticType(),
+                                         &CompanyScreenView::StaticType(),
+                                         &LoadingScreenView::StaticType(),
+                                         &WaitingScreenView::StaticType(),
+                                         &LostConnectionView::StaticType(),
+                                         &GameScreenView::StaticType(),
+                                         &InformationScreenView::StaticType(),
+                                         &Match2GamePopupView::StaticType(),
+                                         &BootContext::StaticType(),
+                                         &ComponentInstaller::StaticType(),
+                                         &ConfigAssetInstaller::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The shared widgets.
@@ -63,4 +77,5 @@ void RegisterGameTypes() {
     RegisterViewEnums();
     RegisterPlayerTypes();
     RegisterPuzzleTypes();
+    RegisterVanTypes();
 }

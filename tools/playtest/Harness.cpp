@@ -37,10 +37,21 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// Words split at spaces; a word in double quotes may hold spaces ("Main/Main Camera").
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; in >> word;) {
+        if (word.size() > 1 && word.front() == '"') {
+            while (word.back() != '"' && in) {
+                std::string more;
+                if (!(in >> more)) break;
+                word += " " + more;
+            }
+            if (word.back() == '"') word = word.substr(1, word.size() - 2);
+        }
+        words.push_back(word);
+    }
     return words;
 }
 
@@ -343,6 +354,31 @@ std::string Harness::Execute(const std::string& line) {
             DrawFrame();
             if (!engine::Graphics::SaveScreenshot(words[1])) throw CommandError{"could not write " + words[1]};
             answer["file"] = words[1];
+        } else if (command == "draw") {
+            // Frames drawn one after another, each waited for: what drawing the current scene costs.
+            int frames = static_cast<int>(Number(words, 1));
+            if (frames < 1) throw CommandError{"draw needs a number of frames"};
+            Frames(0);
+            std::vector<double> times;
+            for (int i = 0; i < frames; ++i) {
+                auto start = std::chrono::steady_clock::now();
+                Frames(1);
+                DrawFrame();
+                engine::Graphics::Finish();
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            std::vector<double> sorted = times;
+            std::sort(sorted.begin(), sorted.end());
+            double total = 0;
+            for (double t : times) total += t;
+            auto round = [](double v) { return std::round(v * 100) / 100; };
+            answer["mean_ms"] = round(total / frames);
+            answer["p99_ms"] =
+                round(sorted[std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(0.99 * frames)) - 1)]);
+            const engine::Graphics::FrameStats& stats = engine::Graphics::LastFrameStats();
+            answer["draw_calls"] = stats.drawCalls;
+            answer["triangles"] = stats.triangles;
         } else if (command == "show") {
             // A content template placed in the running game, for looking at content on its own.
             if (words.size() < 2) throw CommandError{"show needs a template"};
@@ -352,9 +388,13 @@ std::string Harness::Execute(const std::string& line) {
             if (!state_->runtime->Instantiate(*source, nullptr, true))
                 throw CommandError{"could not build " + words[1]};
             Frames(1);
-        } else if (command == "active") {
-            // Switches an object on or off by its path from a root: "CompanyScreen off".
-            if (words.size() < 3) throw CommandError{"active needs an object and on or off"};
+        } else if (command == "active" || command == "place") {
+            // "active PATH on|off" switches an object on or off; "place PATH X Y Z [RX RY RZ]" moves it and turns it
+            // (local position, angles in degrees). PATH is from a root, inactive objects included:
+            // "Main/CompanyScreen".
+            if (words.size() < 3)
+                throw CommandError{command + " needs an object and " +
+                                   (command == "active" ? "on or off" : "a position")};
             Frames(0);
             engine::Entity* target = nullptr;
             for (engine::Entity* root : state_->runtime->Roots()) {
@@ -367,7 +407,13 @@ std::string Harness::Execute(const std::string& line) {
                 }
             }
             if (!target) throw CommandError{"no object " + words[1]};
-            target->SetActive(words[2] == "on");
+            if (command == "active") {
+                target->SetActive(words[2] == "on");
+            } else {
+                target->SetLocalPosition({Number(words, 2), Number(words, 3), Number(words, 4)});
+                if (words.size() >= 8)
+                    target->SetLocalEulerAngles({Number(words, 5), Number(words, 6), Number(words, 7)});
+            }
             Frames(1);
         } else if (command == "trigger") {
             // An animation trigger on the animator of an object, by its path from a root: "Popup Open".

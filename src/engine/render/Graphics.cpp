@@ -201,6 +201,10 @@ void Graphics::Present() {
     if (device.open) SDL_GL_SwapWindow(device.window);
 }
 
+void Graphics::Finish() {
+    if (device.open) glFinish();
+}
+
 std::vector<uint8_t> Graphics::ReadPixels(int& width, int& height) {
     width = height = 0;
     if (!device.open || !device.fbo) return {};

@@ -38,6 +38,7 @@ public:
     // its world 2D renderables sorted), then the screen-space renderables, letterboxed by Screen.
     static void Render();
     static void Present();                               // swaps buffers
+    static void Finish();                                // waits until the device has drawn everything asked
     static void OnWindowResized(int width, int height);  // drawable size in pixels; updates Screen
     // The last rendered view as RGBA, top row first; and a PNG of it.
     static std::vector<uint8_t> ReadPixels(int& width, int& height);

@@ -415,6 +415,15 @@ void Renderer3D::Render(const CameraView& camera) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, device.shadowTexture);
     glUniform1i(p.shadowMap, 1);
+    // Nearest first, so that the depth test turns away the hidden fragments of what lies behind before they are
+    // shaded. Ordered by the far side of their bounds: a wide ground or lake under everything goes after what
+    // stands on it.
+    auto farthest = [&](const Item& item) {
+        glm::vec3 d = glm::max(glm::abs(item.min - camera.position), glm::abs(item.max - camera.position));
+        return glm::dot(d, d);
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Item& a, const Item& b) { return farthest(a) < farthest(b); });
     for (const Item& item : items) {
         if (Outside(viewProjection, item.min, item.max)) continue;
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));

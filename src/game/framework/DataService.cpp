@@ -5,6 +5,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/player/IFirestoreService.h"
 #include "game/ui/framework/ViewsConfig.h"
+#include "game/vans/VansConfig.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 
@@ -18,7 +19,9 @@ void SettingsData::Describe(engine::TypeBuilder<SettingsData>& t) {
 
 TILVARO_DEFINE_TYPE(StaticData)
 void StaticData::Describe(engine::TypeBuilder<StaticData>& t) {
-    t.Field("viewsConfig", &StaticData::viewsConfig).Field("version", &StaticData::version);
+    t.Field("viewsConfig", &StaticData::viewsConfig)
+        .Field("vansConfig", &StaticData::vansConfig)
+        .Field("version", &StaticData::version);
 }
 
 void StaticData::Init() {

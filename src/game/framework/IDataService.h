@@ -6,6 +6,7 @@
 #include <string>
 
 class ViewsConfig;
+class VansConfig;
 
 // The configuration authored as content.
 class StaticData : public engine::Asset {
@@ -13,12 +14,15 @@ class StaticData : public engine::Asset {
 
 public:
     ViewsConfig* ViewsConfig() const { return viewsConfig; }
+    // The van list, in unlock order.
+    VansConfig* VansConfig() const { return vansConfig; }
     const std::string& Version() const { return version; }
     void SetVersion(std::string v) { version = std::move(v); }
     // Builds the views configuration's maps; the data service does this itself at start-up.
     void Init();
 
     ::ViewsConfig* viewsConfig = nullptr;
+    ::VansConfig* vansConfig = nullptr;
     std::string version;
 };
 
