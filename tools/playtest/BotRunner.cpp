@@ -1,6 +1,7 @@
 // The bot command: many plays of each level, spread over worker processes (the game's state is one per process),
 // each play on a fresh save with its own seed. A third of the plays tap while pieces still fall; one in six leaves
 // the level at a random moment, in the middle of whatever is running.
+#include "ContentBuild.h"
 #include "engine/core/Log.h"
 #include "playtest/Harness.h"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -54,7 +56,25 @@ nlohmann::json RunPlay(const Options& base, const Play& play) {
 
 }  // namespace
 
-int RunBot(const Options& options, std::ostream& out) {
+int RunBot(const Options& given, std::ostream& out) {
+    // Content laid over the shipped content is built once, here, and every play mounts the result.
+    Options options = given;
+    std::filesystem::path overlay;
+    if (!options.content.empty()) {
+        overlay = std::filesystem::temp_directory_path() / ("tilvaro-bot-" + std::to_string(getpid()));
+        content::BuildOptions build;
+        build.source = options.content;
+        build.base = Harness::PackedFolder(options);
+        build.out = overlay / "content";
+        build.cache = overlay / "cache";
+        content::BuildReport report = content::BuildContent(build);
+        if (!report.ok) {
+            for (const std::string& error : report.errors) out << nlohmann::json{{"error", error}}.dump() << "\n";
+            return 1;
+        }
+        options.overlay = build.out.string();
+        options.content.clear();
+    }
     std::vector<Play> plays;
     for (int level = options.firstLevel; level <= options.lastLevel; ++level)
         for (int i = 0; i < options.plays; ++i) plays.push_back({level, i});
@@ -120,6 +140,7 @@ int RunBot(const Options& options, std::ostream& out) {
         out << line.dump() << "\n";
         if (t.stuck > 0 || t.errors > 0) status = 1;
     }
+    if (!overlay.empty()) std::filesystem::remove_all(overlay);
     const int expected = (options.lastLevel - options.firstLevel + 1) * options.plays;
     int counted = 0;
     for (const auto& [level, t] : tallies) counted += t.plays;

@@ -116,14 +116,22 @@ Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(
     MountContent();
 }
 
+std::string Harness::PackedFolder(const Options& options) {
+    if (!options.packed.empty()) return options.packed;
+    char* base = SDL_GetBasePath();
+    std::string packed = std::string(base ? base : "./") + "content";
+    SDL_free(base);
+    return packed;
+}
+
 void Harness::MountContent() {
-    std::string packed = options_.packed;
-    if (packed.empty()) {
-        char* base = SDL_GetBasePath();
-        packed = std::string(base ? base : "./") + "content";
-        SDL_free(base);
-    }
+    const std::string packed = PackedFolder(options_);
     engine::Resources::UnmountAll();
+    if (!options_.overlay.empty()) {
+        engine::Resources::Mount(packed);
+        engine::Resources::MountOverlay(options_.overlay);
+        return;
+    }
     if (options_.content.empty()) {
         engine::Resources::Mount(packed);
         return;

@@ -44,6 +44,7 @@ struct Options {
     int height = 960;
     std::string content;  // a folder of content sources, built and laid over the shipped content
     std::string packed;   // the shipped, packed content; empty for the folder beside the executable
+    std::string overlay;  // content already packed, laid over the shipped content (in place of `content`)
     // The bot command: the levels A to B, plays of each, and how many processes (0: one a core).
     int firstLevel = 1, lastLevel = 10, plays = 10, jobs = 0;
     // Builds the game's first objects once the runtime exists, on the harness's platform (open on the save folder
@@ -92,6 +93,9 @@ public:
     // The platform the game runs on; open from construction, so that documents, preferences and connectivity can
     // be set before the game boots.
     platform::Platform& Platform();
+
+    // The shipped, packed content folder these options name.
+    static std::string PackedFolder(const Options& options);
 
 private:
     void MountContent();
