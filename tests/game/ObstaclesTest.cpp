@@ -219,6 +219,13 @@ TEST_F(ObstaclesTest, EachKindIsBrokenByWhatBreaksItAndCountedByItsGoal) {
     }
 }
 
+TEST_F(ObstaclesTest, TheRefillReachesTheCellsUnderFixedObstaclesAndOverlays) {
+    StartLevel(Level("{Stone: 1}", "  _ S _ _\n  _ _ C _\n  _+N _ _ _\n  _ _ _ _\n"));
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y) EXPECT_NE(At(x, y), nullptr) << x << "," << y;
+    EXPECT_TRUE(GridsAgree());
+}
+
 TEST_F(ObstaclesTest, AFuelCanGivesItsMovesOnceWhenItReachesTheCounterOrItsGoal) {
     for (const char* goals : {"{red: 9}", "{AddMovesItem: 1}"}) {
         SCOPED_TRACE(goals);

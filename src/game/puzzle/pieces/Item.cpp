@@ -335,15 +335,20 @@ void Item::DestroyItemStart(bool noScore, float delay, bool noEffect, const std:
         over->DestroyItemStart();
         return;
     }
-    LevelManager* lm = Controller();
-    int counter = lm ? lm->moveCounter : 0;
-    if (!(latestMoveCounter < counter || latestMoveCounter <= 0)) return;
-    latestMoveCounter = counter;
+    if (!AcceptHit()) return;
     if (bonus && !bonus->activated) return;
     if (layeredBlock) layeredBlock->ChangeLayer(-1);
     OnDestroyEvent.Raise();
     if (destroyAround && destroyObstaclesAround) DestroyObstaclesAround();
     DestroyItemFinish(delay, noEffect, effectName, noScore);
+}
+
+bool Item::AcceptHit() {
+    LevelManager* lm = Controller();
+    const int counter = lm ? lm->moveCounter : 0;
+    if (latestMoveCounter >= counter && latestMoveCounter > 0) return false;
+    latestMoveCounter = counter;
+    return true;
 }
 
 void Item::DestroyItemFinish(float delay, bool noEffect, const std::string& effectName, bool noScore) {

@@ -121,6 +121,9 @@ public:
                                   const std::string& effectName = "", bool destroyAround = false);
     void DestroyItemFinish(float delay = 0, bool noEffect = false, const std::string& effectName = "",
                            bool noScore = false);
+    // The once-per-move rule: true (and this move recorded) when the piece may take a hit now, that is when it has
+    // taken none since the level's move counter last advanced.
+    bool AcceptHit();
     // Damage from a neighbouring destruction: a plain hit when the piece is an obstacle that reacts to the cause.
     virtual void DestroyObstacle(Item* itemDestroyed);
     void DestroyObstaclesAround();

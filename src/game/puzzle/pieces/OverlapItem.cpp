@@ -9,6 +9,7 @@
 #include "game/puzzle/level/LevelEnums.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/SoundBase.h"
+#include "game/puzzle/pieces/PieceParts.h"
 
 TILVARO_DEFINE_TYPE(OverlapItem)
 void OverlapItem::Describe(engine::TypeBuilder<OverlapItem>& t) {
@@ -37,8 +38,7 @@ void OverlapItem::UpdateLayer(bool isCreation) {
         if (layer) layer->SetActive(false);
     size_t shown = static_cast<size_t>(hp - 1);
     if (hp >= 1 && shown < layers.size() && layers[shown]) layers[shown]->SetActive(true);
-    if (!isCreation && hp >= 1 && shown < layersSound.size() && !layersSound[shown].Empty())
-        if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayOneShot(layersSound[shown].name);
+    if (!isCreation) PlayLayerSound(layersSound, hp - 1);
 }
 
 void OverlapItem::OnEnable() {
@@ -53,12 +53,8 @@ void OverlapItem::OnDisable() {
     Item::OnDisable();
     // However it leaves the board (a blast may finish it outright), it leaves the overlay grid, and the piece
     // under it can be tapped again.
-    if (Field* field = Field::Instance.Get(); field && index >= 0 &&
-                                              index < static_cast<int>(field->overlapItems.size()) &&
-                                              field->overlapItems[static_cast<size_t>(index)] == this) {
-        field->overlapItems[static_cast<size_t>(index)] = nullptr;
+    if (ClearGridEntry())
         if (Item* under = ItemUnder()) under->touchable = true;
-    }
     if (subscribed_) LevelManager::OnStartMove.Remove(this, &OverlapItem::DestroyIfItemUnderLost);
     subscribed_ = false;
     itemUnderCached = nullptr;
@@ -75,11 +71,13 @@ void OverlapItem::Place(Item* under) {
     startedOnce_ = true;
 }
 
-void OverlapItem::ClearGridEntry() {
+bool OverlapItem::ClearGridEntry() {
     Field* field = Field::Instance.Get();
-    if (field && index >= 0 && index < static_cast<int>(field->overlapItems.size()) &&
-        field->overlapItems[static_cast<size_t>(index)] == this)
-        field->overlapItems[static_cast<size_t>(index)] = nullptr;
+    if (!field || index < 0 || index >= static_cast<int>(field->overlapItems.size()) ||
+        field->overlapItems[static_cast<size_t>(index)] != this)
+        return false;
+    field->overlapItems[static_cast<size_t>(index)] = nullptr;
+    return true;
 }
 
 void OverlapItem::DestroyIfItemUnderLost() {
@@ -94,10 +92,7 @@ void OverlapItem::ActivateItem() {
 void OverlapItem::DestroyItemStart(bool, float, bool, const std::string&, bool) {
     // An overlay that has left the board hits nothing, least of all the piece now on its old cell.
     if (!GetEntity().ActiveInHierarchy()) return;
-    LevelManager* lm = LevelManager::Instance.Get();
-    int counter = lm ? lm->moveCounter : 0;
-    if (latestMoveCounter >= counter && latestMoveCounter > 0) return;
-    latestMoveCounter = counter;
+    if (!AcceptHit()) return;
     Item* under = ItemUnder();
     if (hp > 0 || !under)
         DestroyObstacle(this);
@@ -127,3 +122,11 @@ void OverlapItem::DestroyObstacle(Item* item) {
     Item::DestroyObstacle(item);
     if (GetEntity().ActiveInHierarchy()) PutBackIntoPool(0);
 }
+
+std::vector<const engine::Sprite*> OverlapItem::GetTextures() const {
+    std::vector<const engine::Sprite*> out;
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i) out.push_back(LayerPicture(layers, i));
+    return out;
+}
+
+const engine::Sprite* OverlapItem::GetTextures(int layer) const { return LayerPicture(layers, layer); }

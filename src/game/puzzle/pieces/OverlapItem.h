@@ -26,6 +26,10 @@ public:
     virtual void OnCreate() {}
     void UpdateLayer(bool isCreation);
     void DestroyIfItemUnderLost();
+    // The pictures of the layers, for the level editor.
+    std::vector<const engine::Sprite*> GetTextures() const;
+    const engine::Sprite* GetTextures(int layer) const;
+    const engine::Sprite* GetTexture() const { return GetTextures(hp - 1); }
 
     // The board has put the overlay on `under`: the piece whose loss ends the overlay.
     void Place(Item* under);
@@ -39,7 +43,8 @@ public:
     void DestroyObstacle(Item* item) override;
 
 private:
-    void ClearGridEntry();
+    // Takes the overlay out of the overlay grid when it is there; false when it was not.
+    bool ClearGridEntry();
     bool startedOnce_ = false;
     bool subscribed_ = false;
 };

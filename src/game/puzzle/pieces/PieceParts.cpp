@@ -3,6 +3,7 @@
 #include "engine/assets/AssetCodecs.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
 #include "game/puzzle/board/Field.h"
@@ -25,9 +26,8 @@ bool LayeredBlock::PlayLayerSound() const {
     const int at = currentLayer - 1;
     if (at < 0 || at >= static_cast<int>(layersSound.size()) || layersSound[static_cast<size_t>(at)].Empty())
         return false;
-    SoundBase* sound = SoundBase::Instance.Get();
-    if (sound) sound->PlayOneShot(layersSound[static_cast<size_t>(at)].name);
-    return sound != nullptr;
+    ::PlayLayerSound(layersSound, at);
+    return true;
 }
 
 void LayeredBlock::OnEnable() {
@@ -49,6 +49,32 @@ void LayeredBlock::ChangeLayer(int n, std::function<void()> callback) {
 
 void LayeredBlock::SetColor(int color) {
     for (ColorComponent* c : GetEntity().GetComponentsInChildren<ColorComponent>()) c->SetColor(color);
+}
+
+std::vector<const engine::Sprite*> LayeredBlock::GetTextures(int color) const {
+    std::vector<const engine::Sprite*> out;
+    for (const auto& object : objects) {
+        if (!object) continue;
+        const auto* colour = object->GetComponentInChildren<ColorComponent>(true);
+        if (colour && color >= 0 && color < static_cast<int>(colour->Sprites.size()))
+            out.push_back(colour->Sprites[static_cast<size_t>(color)]);
+        else if (const auto* renderer = object->GetComponentInChildren<engine::SpriteRenderer>(true))
+            out.push_back(renderer->sprite);
+    }
+    return out;
+}
+
+const engine::Sprite* LayerPicture(const std::vector<engine::Ref<engine::Entity>>& layers, int layer) {
+    if (layer < 0 || layer >= static_cast<int>(layers.size()) || !layers[static_cast<size_t>(layer)]) return nullptr;
+    auto* renderer = layers[static_cast<size_t>(layer)]->GetComponentInChildren<engine::SpriteRenderer>(true);
+    return renderer ? renderer->sprite : nullptr;
+}
+
+void PlayLayerSound(const std::vector<engine::SoundName>& sounds, int index) {
+    if (index < 0 || index >= static_cast<int>(sounds.size())) return;
+    const engine::SoundName& clip = sounds[static_cast<size_t>(index)];
+    if (clip.Empty()) return;
+    if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayOneShot(clip.name);
 }
 
 TILVARO_DEFINE_TYPE(ExplosionColors)

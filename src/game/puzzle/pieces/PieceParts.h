@@ -39,10 +39,17 @@ public:
     bool PlayLayerSound() const;
     // Colours every colour component of its tree.
     void SetColor(int color);
+    // The pictures its layers show in a colour, for the level editor.
+    std::vector<const engine::Sprite*> GetTextures(int color) const;
 
 private:
     int startLayer_ = 0;
 };
+
+// The picture of one layer object of a list (null outside it), for the level editor.
+const engine::Sprite* LayerPicture(const std::vector<engine::Ref<engine::Entity>>& layers, int layer);
+// Plays the clip at `index` of a layer sound list through the sound player; an index outside the list plays nothing.
+void PlayLayerSound(const std::vector<engine::SoundName>& sounds, int index);
 
 // Tints a destruction effect with the colour of the piece that made it.
 class ExplosionColors : public engine::Component {

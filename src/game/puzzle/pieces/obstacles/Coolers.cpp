@@ -10,7 +10,7 @@
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/pieces/BonusItem.h"
 #include "game/puzzle/pieces/ColorComponent.h"
-#include "game/puzzle/pieces/obstacles/MultiHitTile.h"
+#include "game/puzzle/pieces/PieceParts.h"
 
 #include <algorithm>
 #include <string>
@@ -87,7 +87,7 @@ void MultiHitCooler::DestroyItemStart(bool noScore, float delay, bool noEffect, 
         Item::DestroyItemStart(noScore, delay, noEffect, effectName, destroyAround);
         return;
     }
-    if (AcceptHitThisMove(*this)) DestroyObstacle(this);
+    if (AcceptHit()) DestroyObstacle(this);
 }
 
 void MultiHitCooler::DestroyObstacle(Item* itemDestroyed) {

@@ -92,12 +92,12 @@ void JellySpreading::DestroyItemStart(bool noScore, float delay, bool noEffect, 
 void JellySpreading::DestroyObstacle(Item* item) {
     if (!GetEntity().ActiveInHierarchy()) return;
     OverlapItem::DestroyObstacle(item);
-    // The hit that counts as this move's jelly hit; once the jelly has left the board it hits nothing.
+    // The hit that counts as this move's jelly hit; a jelly that has left the board (and let its piece go on the
+    // way) hits nothing.
     if (GetEntity().ActiveInHierarchy())
         DestroyItemStart();
     else
         jellyDestroyed = true;
-    if (!GetEntity().ActiveInHierarchy()) ReleasePiece();
 }
 
 void JellySpreading::OnAfterMove() {
@@ -110,9 +110,7 @@ void JellySpreading::OnAfterMove() {
     std::vector<JellySpreading*> jellies;
     for (OverlapItem* over : field->overlapItems) {
         auto* jelly = dynamic_cast<JellySpreading*>(over);
-        if (jelly && jelly->GetEntity().ActiveInHierarchy() &&
-            std::find(jellies.begin(), jellies.end(), jelly) == jellies.end())
-            jellies.push_back(jelly);
+        if (jelly && jelly->GetEntity().ActiveInHierarchy()) jellies.push_back(jelly);
     }
     auto nearGoal = [field](const JellySpreading* jelly) {
         for (glm::ivec2 d : Field::around)

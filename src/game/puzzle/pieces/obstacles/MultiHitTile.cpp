@@ -10,33 +10,13 @@
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/puzzle/pieces/ColorComponent.h"
+#include "game/puzzle/pieces/PieceParts.h"
 
 TILVARO_DEFINE_TYPE(MultiHitTile)
 void MultiHitTile::Describe(engine::TypeBuilder<MultiHitTile>& t) {
     t.Field("color", &MultiHitTile::color)
         .Field("layers", &MultiHitTile::layers)
         .Field("layersSound", &MultiHitTile::layersSound);
-}
-
-const engine::Sprite* LayerPicture(const std::vector<engine::Ref<engine::Entity>>& layers, int layer) {
-    if (layer < 0 || layer >= static_cast<int>(layers.size()) || !layers[static_cast<size_t>(layer)]) return nullptr;
-    auto* renderer = layers[static_cast<size_t>(layer)]->GetComponentInChildren<engine::SpriteRenderer>(true);
-    return renderer ? renderer->sprite : nullptr;
-}
-
-void PlayLayerSound(const std::vector<engine::SoundName>& sounds, int index) {
-    if (index < 0 || index >= static_cast<int>(sounds.size())) return;
-    const engine::SoundName& clip = sounds[static_cast<size_t>(index)];
-    if (clip.Empty()) return;
-    if (SoundBase* sound = SoundBase::Instance.Get()) sound->PlayOneShot(clip.name);
-}
-
-bool AcceptHitThisMove(Item& item) {
-    LevelManager* level = LevelManager::Instance.Get();
-    const int counter = level ? level->moveCounter : 0;
-    if (item.latestMoveCounter >= counter && item.latestMoveCounter > 0) return false;
-    item.latestMoveCounter = counter;
-    return true;
 }
 
 void MultiHitTile::SetColor(int value) {
@@ -88,7 +68,7 @@ void MultiHitTile::DestroyItemStart(bool noScore, float delay, bool noEffect, co
         Item::DestroyItemStart(noScore, delay, noEffect, effectName, destroyAround);
         return;
     }
-    if (AcceptHitThisMove(*this)) DestroyObstacle(this);
+    if (AcceptHit()) DestroyObstacle(this);
 }
 
 void MultiHitTile::DestroyObstacle(Item* itemDestroyed) {

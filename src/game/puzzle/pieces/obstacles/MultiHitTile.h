@@ -31,10 +31,3 @@ public:
     const engine::Sprite* GetTextures(int layer) const;
     const engine::Sprite* GetTexture() const { return GetTextures(hp - 1); }
 };
-
-// The pictures of a list of layer objects, for the level editor.
-const engine::Sprite* LayerPicture(const std::vector<engine::Ref<engine::Entity>>& layers, int layer);
-// Plays the clip at `index` of a layer sound list through the sound player; an index outside the list plays nothing.
-void PlayLayerSound(const std::vector<engine::SoundName>& sounds, int index);
-// The once-per-move rule of the piece base: true (and the counter recorded) when the piece may take a hit now.
-bool AcceptHitThisMove(Item& item);

@@ -5,7 +5,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
-#include "game/puzzle/pieces/obstacles/MultiHitTile.h"
+#include "game/puzzle/pieces/PieceParts.h"
 
 TILVARO_DEFINE_TYPE(Snail)
 void Snail::Describe(engine::TypeBuilder<Snail>& t) {
@@ -45,7 +45,7 @@ void Snail::DestroyItemStart(bool noScore, float delay, bool noEffect, const std
         Item::DestroyItemStart(noScore, delay, noEffect, effectName, destroyAround);
         return;
     }
-    if (AcceptHitThisMove(*this)) DestroyObstacle(this);
+    if (AcceptHit()) DestroyObstacle(this);
 }
 
 void Snail::DestroyObstacle(Item* item) {
