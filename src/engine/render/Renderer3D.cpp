@@ -80,7 +80,9 @@ void main() {
     }
     vec3 view = normalize(u_eye - v_world);
     vec3 h = normalize(u_toSun + view);
-    float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.12 * lit * step(0.0, ndl);
+    // x^24 by squaring: the software renderer's pow is far dearer than five multiplications.
+    float s1 = max(dot(n, h), 0.0), s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;
+    float specular = s8 * s8 * s8 * 0.12 * lit * step(0.0, ndl);
     vec3 ambient = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
     vec3 color = albedo * (ambient + u_sun * ndl * lit) + u_sun * specular;
     float fog = u_fogRange.y > u_fogRange.x ? clamp((distance(u_eye, v_world) - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0) : 0.0;
