@@ -1,5 +1,7 @@
 #include "playtest/Harness.h"
 
+#include "platform/PlatformConfig.h"
+
 #include "ContentBuild.h"
 #include "engine/EngineTypes.h"
 #include "engine/anim/Animator.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
 #include "platform/Platform.h"
+#include "platform/PlatformConfig.h"
 #include "platform/device/Device.h"
 #include "platform/documents/DocumentStore.h"
 #include "platform/preferences/Preferences.h"
@@ -28,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -109,11 +113,21 @@ Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(
             engine::Log::Error("Not a date and time: {}", options_.now);
     }
     engine::WallClock::UseVirtual(start);
+    KeepNetworkOnLoopback();
     state_->platform = std::make_unique<platform::Platform>();
     platform::SaveOpenResult saves = state_->platform->Open(dataFolder_);
     if (!saves.message.empty()) engine::Log::Warning("{}", saves.message);
     engine::Screen::SetWindowSize(options_.width, options_.height);
     MountContent();
+}
+
+// A play reaches no outside address: the connectivity probe and the web time service point at a closed loopback
+// port, so they fail at once (as offline) instead of waiting on a name lookup, which also held every play's exit.
+// A data folder that brings its own addresses keeps them.
+void Harness::KeepNetworkOnLoopback() const {
+    const std::filesystem::path file = std::filesystem::path(dataFolder_) / platform::PlatformConfig::kFileName;
+    if (dataFolder_.empty() || std::filesystem::exists(file)) return;
+    std::ofstream(file) << R"({"probe": "http://127.0.0.1:9/", "time": "http://127.0.0.1:9/api/ip"})";
 }
 
 std::string Harness::PackedFolder(const Options& options) {

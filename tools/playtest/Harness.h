@@ -99,6 +99,7 @@ public:
 
 private:
     void MountContent();
+    void KeepNetworkOnLoopback() const;
     engine::Runtime* RuntimeOf() const;
     struct State;
     std::unique_ptr<State> state_;
