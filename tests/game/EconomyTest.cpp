@@ -174,6 +174,21 @@ TEST_F(EconomyTest, TheCountdownTicksEachSecondAndEndsThePeriodInTheRecord) {
     EXPECT_EQ(told.size(), count);
 }
 
+TEST_F(EconomyTest, AResumeSetsTheCountdownRightFromTheStoredEnd) {
+    float left = 0;
+    timer->InfinityLivesRemain().Add(this, [&left](float seconds) { left = seconds; });
+    writer->SetInfinityLives(true, Now() + TimeSpan::FromHours(1));
+    Live(3);
+    const float before = left;
+    runtime->SendPause(true);
+    engine::WallClock::Advance(TimeSpan::FromMinutes(5));
+    Frames();
+    EXPECT_EQ(left, before);  // a pause changes nothing by itself
+    runtime->SendPause(false);
+    Frames();
+    EXPECT_NEAR(left, before - 300, 1.1);
+}
+
 TEST(EconomyConfigTest, LookUpsTakeTheFirstMatchAndCopyTheCalendar) {
     RegisterGameTypes();
     engine::Resources::Mount(TILVARO_PACKED_CONTENT);
