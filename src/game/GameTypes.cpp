@@ -26,6 +26,7 @@
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/vans/VanTypes.h"
+#include "game/world/WorldTypes.h"
 
 void RegisterViewEnums();
 void RegisterPlayerTypes();
@@ -78,4 +79,5 @@ void RegisterGameTypes() {
     RegisterPlayerTypes();
     RegisterPuzzleTypes();
     RegisterVanTypes();
+    RegisterWorldTypes();
 }
