@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Type.h"
 #include "game/boot/BootContext.h"
+#include "game/economy/RewardTypes.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/BaseMonoService.h"
 #include "game/framework/DataService.h"
@@ -80,4 +81,5 @@ void RegisterGameTypes() {
     RegisterPuzzleTypes();
     RegisterVanTypes();
     RegisterWorldTypes();
+    RegisterEconomyTypes();
 }

@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Runtime.h"
+#include "game/economy/LivesService.h"
+#include "game/economy/LivesTimer.h"
+#include "game/economy/RewardsProvider.h"
 #include "game/framework/AddressableService.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/DataService.h"
@@ -20,6 +23,7 @@
 #include "game/ui/framework/UIService.h"
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
+#include "game/vans/VanService.h"
 #include "platform/Platform.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
@@ -69,8 +73,13 @@ void BootContext::SetupContainers() {
     c.BindTemplate<IUIService, UIService>(uiService, scene);                             // 11
     c.BindTemplate<IDataService, DataService>(dataService, scene);                       // 13
     c.BindSingleton<IUserNetHandler, UserNetHandler>();                                  // 14
-    c.BindTemplate<ServerTime>(serverTime, scene);                                       // 19
-    c.BindTemplate<GameManager>(gameManager, scene);                                     // 20
+    c.BindSingleton<ILivesTimer, LivesTimer>();                                          // 15
+    c.BindSingleton<ILivesService, LivesService>();                                      // 16
+    RewardsProvider* rewards = c.BindSingleton<IRewardsProvider, RewardsProvider>();     // 17
+    c.BindInstance<RewardsProvider>(rewards, false);  // the screens that grant take it by its class
+    c.BindTemplate<ServerTime>(serverTime, scene);    // 19
+    c.BindTemplate<GameManager>(gameManager, scene);  // 20
+    c.BindSingleton<IVanService, VanService>();       // 21
 }
 
 void BootContext::Update() {

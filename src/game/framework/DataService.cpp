@@ -3,6 +3,7 @@
 #include "engine/assets/AssetCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "game/economy/EconomyConfigs.h"
 #include "game/player/IFirestoreService.h"
 #include "game/ui/framework/ViewsConfig.h"
 #include "game/vans/VansConfig.h"
@@ -21,7 +22,11 @@ TILVARO_DEFINE_TYPE(StaticData)
 void StaticData::Describe(engine::TypeBuilder<StaticData>& t) {
     t.Field("viewsConfig", &StaticData::viewsConfig)
         .Field("vansConfig", &StaticData::vansConfig)
-        .Field("version", &StaticData::version);
+        .Field("dailyRewards", &StaticData::dailyRewards)
+        .Field("rewardSpritesDatabase", &StaticData::rewardSpritesDatabase)
+        .Field("shopProductsConfig", &StaticData::shopProductsConfig)
+        .Field("version", &StaticData::version)
+        .Field("freeDailyStoreReward", &StaticData::freeDailyStoreReward);
 }
 
 void StaticData::Init() {

@@ -7,6 +7,10 @@
 
 class ViewsConfig;
 class VansConfig;
+class DailyRewardsConfig;
+class FreeDailyStoreReward;
+class RewardSpritesDatabase;
+class ShopProductsConfig;
 
 // The configuration authored as content.
 class StaticData : public engine::Asset {
@@ -16,6 +20,12 @@ public:
     ViewsConfig* ViewsConfig() const { return viewsConfig; }
     // The van list, in unlock order.
     VansConfig* VansConfig() const { return vansConfig; }
+    // The daily bonus calendar, the daily free store item's candidates, every reward kind's picture and the store's
+    // products.
+    ::DailyRewardsConfig* DailyRewards() const { return dailyRewards; }
+    ::FreeDailyStoreReward* FreeDailyStoreReward() const { return freeDailyStoreReward; }
+    ::RewardSpritesDatabase* RewardSpritesDatabase() const { return rewardSpritesDatabase; }
+    ::ShopProductsConfig* ShopProductsConfig() const { return shopProductsConfig; }
     const std::string& Version() const { return version; }
     void SetVersion(std::string v) { version = std::move(v); }
     // Builds the views configuration's maps; the data service does this itself at start-up.
@@ -23,7 +33,11 @@ public:
 
     ::ViewsConfig* viewsConfig = nullptr;
     ::VansConfig* vansConfig = nullptr;
+    ::DailyRewardsConfig* dailyRewards = nullptr;
+    ::RewardSpritesDatabase* rewardSpritesDatabase = nullptr;
+    ::ShopProductsConfig* shopProductsConfig = nullptr;
     std::string version;
+    ::FreeDailyStoreReward* freeDailyStoreReward = nullptr;
 };
 
 // The run-time values; the initial ones come with the data service's template.

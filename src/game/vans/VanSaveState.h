@@ -21,4 +21,17 @@ struct VanSaveState {
     std::string Name;  // the van's vanName
     std::vector<InteriorState> InteriorsList;
     engine::DateTime SaveDate;
+
+    // Bought variants over all saved parts.
+    int BoughtCount() const;
+    // A van is complete when it has as many bought variants as saved parts (an empty save is complete).
+    bool IsComplete() const { return BoughtCount() == static_cast<int>(InteriorsList.size()); }
+
+    // Compact JSON, members in declared order; the date in local time with its offset.
+    std::string ToJson() const;
+    // std::invalid_argument when the text is no JSON object of this shape. Missing members keep their defaults.
+    static VanSaveState FromJson(const std::string& text);
 };
+
+// "2024-05-01T14:03:22.5321234+02:00": a local time with up to seven fraction digits, trailing zeros dropped.
+std::string SaveDateText(engine::DateTime local);

@@ -9,6 +9,7 @@
 #include "game/puzzle/level/ServerTime.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/StatusScreens.h"
+#include "game/vans/IVanService.h"
 
 #include <fmt/format.h>
 #include <cmath>
@@ -53,10 +54,12 @@ engine::Task<> LoadingScreenMediator::Progress() {
         t += engine::Time::DeltaTime();
         co_await engine::NextFrame();
     }
-    // The record must be there too: the lobby would otherwise stand on nothing.
+    // The record must be there too: the lobby would otherwise stand on nothing. So must the vans' completion: a
+    // van finished in an earlier run would otherwise be shown as unfinished and its reward paid again.
     float waited = 0;
     bool told = false;
-    while (!completeDownload || !userService || !userService->CurrentUser()) {
+    while (!completeDownload || !userService || !userService->CurrentUser() ||
+           (vanService && !vanService->SavesQueried())) {
         waited += engine::Time::DeltaTime();
         if (!told && waited >= kOfflineNoticeSeconds) {
             told = true;
@@ -80,4 +83,5 @@ void LoadingScreenMediator::Inject(Injection& in) {
     in(analyticsService);
     in(serverTime);
     in(userService);
+    in(vanService);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The loading window: shown after the company splash, it signs the player in, asks for the network time, runs its
-// progress bar with the time it has been shown, and once the sign-in has reached the player's record it opens the
-// lobby and closes itself. Offline with nothing cached it keeps waiting, tells the player after a while, and the
-// database service keeps retrying.
+// progress bar with the time it has been shown, and once the sign-in has reached the player's record and the first
+// reading of the vans' saves has ended, it opens the lobby and closes itself. Offline with nothing cached it keeps
+// waiting, tells the player after a while, and the database service keeps retrying.
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/framework/BaseView.h"
@@ -12,6 +12,7 @@
 class IFirestoreService;
 class IFirebaseAnalyticsService;
 class IUserService;
+class IVanService;
 class ServerTime;
 
 class LoadingScreenView : public BaseView {
@@ -51,5 +52,6 @@ private:
     IFirebaseAnalyticsService* analyticsService = nullptr;
     ServerTime* serverTime = nullptr;
     IUserService* userService = nullptr;
+    IVanService* vanService = nullptr;
     bool completeDownload = false;
 };
