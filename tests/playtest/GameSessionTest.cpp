@@ -42,23 +42,26 @@ bool Has(const Json& list, const std::string& item) {
 TEST(GameSessionTest, LobbyIsReachedWithTheSignedInRecord) {
     std::string data = ::testing::TempDir() + "tilvaro-session";
     std::filesystem::remove_all(data);
-    auto answers = RunScript("state\nuntil screen Game\nstate\ntap Nope\nuntil button Play\ntap Play\n", data);
+    auto answers = RunScript("state\nuntil screen Game\nuntil button Play\nstate\ntap Nope\ntap Play\n", data);
     ASSERT_EQ(answers.size(), 6u);
     // Before the lobby there is no record to show, never a default one.
     EXPECT_TRUE(answers[0]["record"].is_null());
     EXPECT_FALSE(Has(answers[0]["screens"], "Game"));
 
     ASSERT_TRUE(answers[1]["ok"]) << answers[1].dump();
-    const Json& lobby = answers[2];
+    ASSERT_TRUE(answers[2]["ok"]) << answers[2].dump();
+    const Json& lobby = answers[3];
     EXPECT_EQ(lobby["screens"].back(), "Game");
     EXPECT_TRUE(Has(lobby["buttons"], "Play")) << lobby["buttons"].dump();
-    EXPECT_TRUE(Has(lobby["buttons"], "Coins/Plus")) << lobby["buttons"].dump();
-    EXPECT_TRUE(Has(lobby["texts"], "Level 1")) << lobby["texts"].dump();
+    EXPECT_TRUE(Has(lobby["buttons"], "Plus")) << lobby["buttons"].dump();
+    EXPECT_TRUE(Has(lobby["buttons"], "Vans")) << lobby["buttons"].dump();
+    EXPECT_TRUE(Has(lobby["texts"], "Level")) << lobby["texts"].dump();
+    EXPECT_TRUE(Has(lobby["texts"], "1")) << lobby["texts"].dump();
     ASSERT_TRUE(lobby["record"].is_object());
     EXPECT_EQ(lobby["record"]["LastMatch2Level"], 1);
     EXPECT_FALSE(lobby["record"]["UserId"].get<std::string>().empty());
-    EXPECT_EQ(answers[3]["ok"], false);
-    EXPECT_EQ(answers[3]["error"], "no control Nope");
+    EXPECT_EQ(answers[4]["ok"], false);
+    EXPECT_EQ(answers[4]["error"], "no control Nope");
     EXPECT_TRUE(answers[5]["ok"]) << answers[5].dump();
 
     // A relaunch on the same save folder signs the same player in.

@@ -1,103 +1,615 @@
 #include "game/ui/screens/GameScreen.h"
 
+#include "engine/anim/Timeline.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/rig/CameraBrain.h"
+#include "engine/rig/DollyCart.h"
+#include "engine/rig/FreeLookCamera.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneCodecs.h"
+#include "engine/ui/Dropdown.h"
+#include "game/economy/ILivesTimer.h"
 #include "game/framework/IDataService.h"
+#include "game/framework/IInternetController.h"
+#include "game/player/IFirestoreService.h"
+#include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
-#include "game/player/UserData.h"
+#include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/level/LifeTimer.h"
+#include "game/puzzle/level/SoundBase.h"
+#include "game/ui/framework/IUIService.h"
+#include "game/ui/screens/ClientsListPopup.h"
+#include "game/ui/screens/DesignComplete.h"
+#include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
+#include "game/ui/screens/StatusScreens.h"
 #include "game/ui/screens/TaskIcons.h"
 #include "game/vans/IVanService.h"
 #include "game/vans/VanController.h"
 #include "game/vans/VansConfig.h"
 #include "game/world/CameraFocus.h"
+#include "game/world/WorldControls.h"
+#include "platform/Platform.h"
+#include "platform/preferences/Preferences.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <cmath>
 
 TILVARO_DEFINE_TYPE(GameScreenView)
 void GameScreenView::Describe(engine::TypeBuilder<GameScreenView>& t) {
-    t.Field("playButton", &GameScreenView::playButton)
+    t.Field("clientsButton", &GameScreenView::clientsButton)
+        .Field("ftpButton", &GameScreenView::ftpButton)
+        .Field("settingsButton", &GameScreenView::settingsButton)
+        .Field("livesButton", &GameScreenView::livesButton)
+        .Field("playButton", &GameScreenView::playButton)
+        .Field("testDailyButton", &GameScreenView::testDailyButton)
+        .Field("firstTimePurchaseButton", &GameScreenView::firstTimePurchaseButton)
+        .Field("firstTimePurchaseButtonImage", &GameScreenView::firstTimePurchaseButtonImage)
+        .Field("piggyBankButton", &GameScreenView::piggyBankButton)
+        .Field("dailyFreeIAPNotification", &GameScreenView::dailyFreeIAPNotification)
         .Field("playButtonText", &GameScreenView::playButtonText)
+        .Field("playButtonCaption", &GameScreenView::playButtonCaption)
+        .Field("viewAnimator", &GameScreenView::viewAnimator)
+        .Field("cameraButton", &GameScreenView::cameraButton)
+        .Field("heartContainerView", &GameScreenView::heartContainerView)
         .Field("coinsContainerView", &GameScreenView::coinsContainerView)
         .Field("crystalsContainerView", &GameScreenView::crystalsContainerView)
-        .Field("viewAnimator", &GameScreenView::viewAnimator);
-    t.Operation("OnHideUI", &GameScreenView::OnHideUI);
+        .Field("mainCameraIntroPosition", &GameScreenView::mainCameraIntroPosition)
+        .Field("mainCameraIntrRotation", &GameScreenView::mainCameraIntrRotation)
+        .Field("leftMedallionsTranform", &GameScreenView::leftMedallionsTranform)
+        .Field("levelsDropdown", &GameScreenView::levelsDropdown)
+        .Field("dailyTestButton", &GameScreenView::dailyTestButton);
     DescribeVan(t);
+    t.Operation("OnHideUI", &GameScreenView::OnHideUI)
+        .Operation("OnForceHideUI", &GameScreenView::OnForceHideUI)
+        .Operation("OnUIShow", &GameScreenView::OnUIShow)
+        .Operation("OnDailyClicked", &GameScreenView::OnDailyClicked)
+        .Operation("TestVanComplete", &GameScreenView::TestVanComplete);
+}
+
+namespace {
+
+// "hh:mm:ss" of a time span: the hours component (whole days are not shown), minutes and seconds, two digits each.
+std::string FormatSpan(float seconds) {
+    const int64_t total = seconds > 0 ? static_cast<int64_t>(seconds) : 0;
+    return fmt::format("{:02}:{:02}:{:02}", total / 3600 % 24, total / 60 % 60, total % 60);
+}
+
+}  // namespace
+
+engine::Dropdown* GameScreenView::LevelsDropdown() const { return levelsDropdown.Get(); }
+VanController* GameScreenView::CurrentVan() const { return vanController.Get(); }
+
+UserData* GameScreenView::Record() const { return userService ? userService->CurrentUser() : nullptr; }
+
+template <typename... A>
+void GameScreenView::Gated(engine::Event<A...>& event, A... args) {
+    if (!CameraFocus::CanInteract) return;
+    CameraFocus::CanInteract = false;
+    event.Raise(args...);
+}
+
+void GameScreenView::OnSettingsClicked(bool fromLevel) { Gated(SettingsClicked, fromLevel); }
+void GameScreenView::OnCrystalClicked() { Gated(CrystalClicked); }
+void GameScreenView::OnClientsClicked() { Gated(ClientsClicked); }
+void GameScreenView::OnFTPClicked() { Gated(FTPClicked); }
+void GameScreenView::OnLivesClicked() { Gated(LivesClicked); }
+void GameScreenView::OnPlayClicked() { Gated(PlayClicked); }
+void GameScreenView::OnDailyClicked() { DailyClicked.Raise(); }
+
+void GameScreenView::Awake() {
+    if (firstTimePurchaseButton) firstTimePurchaseButton->GetEntity().SetActive(showFirstTimePurchaseMedallion);
+    instance = this;
+    medallions.clear();
+    engine::Runtime& runtime = engine::Runtime::Current();
+    rigDollyCart = runtime.FindObjectOfType<engine::DollyCart>(true);
+    playableDirector = runtime.FindObjectOfType<engine::TimelinePlayer>(true);
+    rigBrain = runtime.FindObjectOfType<engine::CameraBrain>(true);
+    lifeTimer = runtime.FindObjectOfType<LifeTimer>(true);
+
+    if (settingsButton) settingsButton->onClick.Add(this, [this] { OnSettingsClicked(false); });
+    if (crystalsContainerView) crystalsContainerView->Click.Add(this, [this] { OnCrystalClicked(); });
+    if (coinsContainerView) coinsContainerView->Click.Add(this, [this] { CoinsClicked.Raise(); });
+    if (clientsButton) clientsButton->onClick.Add(this, [this] { OnClientsClicked(); });
+    if (ftpButton) ftpButton->onClick.Add(this, [this] { OnFTPClicked(); });
+    if (livesButton) livesButton->onClick.Add(this, [this] { OnLivesClicked(); });
+    if (playButton) playButton->onClick.Add(this, [this] { OnPlayClicked(); });
+    if (cameraButton) cameraButton->onValueChanged.Add(this, [this](bool on) { OnCameraClicked(on); });
+    if (firstTimePurchaseButton)
+        firstTimePurchaseButton->onClick.Add(this, [this] { FirstTimePurchaseClicked.Raise(); });
+    if (piggyBankButton) piggyBankButton->onClick.Add(this, [this] { PiggyBankClicked.Raise(); });
 }
 
 void GameScreenView::Start() {
     BaseView::Start();
-    if (playButton) playButton->onClick.Add(this, [this] { PlayClicked.Raise(); });
+    cameraMain = engine::Camera::Main();
+}
+
+void GameScreenView::OnDisable() {
+    if (!GetEntity().ActiveSelf() || !spawnVanOnDisable) return;
+    if (rigBrain) rigBrain->SetEnabled(true);
+    if (rigDollyCart) rigDollyCart->SetEnabled(true);
+    if (playableDirector) playableDirector->Play();
+    spawnVanOnDisable = false;
 }
 
 void GameScreenView::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-void GameScreenView::OnHideUI() {
-    if (viewAnimator) viewAnimator->SetTrigger("Close");
+void GameScreenView::InitView(IUIService* ui, IUserService* users, IVanUIButtonsController* icons,
+                              IVanService* vans, GameScreenMediator* owner, IDataService* data) {
+    uiService = ui;
+    userService = users;
+    vanUIButtonsController = icons;
+    vanService = vans;
+    mediator = owner;
+    dataService = data;
 }
 
-void GameScreenView::OnShowUI(bool withCamera) {
-    if (viewAnimator) viewAnimator->SetTrigger("Open");
-    CameraFocus::CanInteract = true;
-}
-
-void GameScreenView::ShowRecord(const UserData& user) {
-    if (coinsContainerView) coinsContainerView->SetCoinData(user.Coins);
-    if (crystalsContainerView) crystalsContainerView->SetCrystalsData(user.Crystals);
-    if (playButtonText) playButtonText->SetText(fmt::format("Level {}", user.LastMatch2Level));
-}
-
-void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
-    CreateViewAsset(pref, false);
-    viewInstance->SetActive(false);
-    if (userService) userService->ProfileUpdated().Add(this, [this](UserData*) { Refresh(); });
-    viewInstance->PlayClicked.Add(this, [this] { OnPlay(); });
-    viewInstance->SetVanServices(uiService, userService, vanUIButtons, vanService);
-    if (vanService) {
-        vanService->VanChanged().Add(this, [this](VanController* van) {
-            if (viewInstance) viewInstance->InitVan(van, nullptr);
-        });
+void GameScreenView::Update() {
+    if (firstTimePurchaseButton) firstTimePurchaseButton->GetEntity().SetActive(showFirstTimePurchaseMedallion);
+    UserData* record = Record();
+    if (!record) return;
+    if (!record->InfinityHealth && heartContainerView) {
+        GameManager* gm = GameManager::Instance.Get();
+        const int lives = gm && gm->lives ? gm->lives->GetValue() : 0;
+        heartContainerView->SetHeartSettings(lives, lifeTimer ? lifeTimer->value : std::string(), false);
+    }
+    if (firstTimePurchaseButton && record->FirstTimePurchaseCount > 3)
+        firstTimePurchaseButton->GetEntity().SetActive(false);
+    if (dailyFreeIAPNotification) {
+        const engine::DateTime today = engine::DateTime::UtcNow().Date();
+        dailyFreeIAPNotification->GetEntity().SetActive(record->LastFreeIapClaimed.ToUniversal().Ticks() <
+                                                        today.Ticks());
     }
 }
 
-void GameScreenMediator::ShowFirstVan() {
-    // The first van not yet complete, or the last when all are.
-    StaticData* data = dataService ? dataService->StaticData() : nullptr;
-    if (!vanService || vanService->VanController() || !data || !data->VansConfig()) return;
-    std::vector<VanContainer>& vans = data->VansConfig()->VansContainers();
-    if (vans.empty()) return;
-    auto open = std::find_if(vans.begin(), vans.end(), [](const VanContainer& van) { return !van.IsComplete(); });
-    vanService->SetVan(open == vans.end() ? vans.back() : *open);
+// The counters.
+
+void GameScreenView::SetUserData(const UserData& record) {
+    if (hasCachedData && record.Equals(cachedData)) return;
+    cachedData = record;
+    hasCachedData = true;
+    engine::Log::Info("Set User Data");
+    if (coinsContainerView) coinsContainerView->SetCoinData(record.Coins);
+    if (crystalsContainerView) crystalsContainerView->SetCrystalsData(record.Crystals);
 }
 
-void GameScreenMediator::OnPlay() {
-    // The free continue by advertisement is offered again in the level about to start.
-    GameManager::isAdRewardClaimed = false;
-    if (GameManager* gm = GameManager::Instance.Get()) gm->StartGame();
-    if (uiService) uiService->ShowPopup<Match2GamePopupMediator>();
+void GameScreenView::SetPlayButtonText(const std::string& text) {
+    if (playButtonText) playButtonText->SetText(text);
+    if (playButtonCaption) playButtonCaption->GetEntity().SetActive(text.find('\n') == std::string::npos);
 }
 
-void GameScreenMediator::ShowReady() {
-    UIMediatorBase::ShowReady();
-    CameraFocus::CanInteract = true;
-    Refresh();
-    ShowFirstVan();
+void GameScreenView::SetInfinityLivesTime(float seconds) {
+    if (heartContainerView) heartContainerView->SetHeartSettings(0, FormatSpan(seconds), true);
 }
 
-void GameScreenMediator::Refresh() {
-    UserData* user = userService ? userService->CurrentUser() : nullptr;
-    if (user && viewInstance) viewInstance->ShowRecord(*user);
+// Showing and hiding the controls.
+
+void GameScreenView::OnHideUI() {
+    if (viewAnimator) {
+        viewAnimator->ResetTrigger(open);
+        viewAnimator->SetTrigger(close);
+    }
+    HideVanButtons();
 }
+
+void GameScreenView::OnShowUI(bool resetButtons) {
+    if (viewAnimator) {
+        viewAnimator->ResetTrigger(close);
+        viewAnimator->SetTrigger(open);
+    }
+    if (VanController* van = vanService ? vanService->VanController() : nullptr; van && presentController)
+        presentController->SetActive(!van->IsComplete());
+    RebuildMedallions();
+    if (resetButtons) ShowVanButtons();
+}
+
+void GameScreenView::OnForceHideUI() {
+    if (viewAnimator) {
+        viewAnimator->ResetTrigger(open);
+        viewAnimator->ResetTrigger(close);
+        viewAnimator->SetTrigger(forceClose);
+    }
+    HideVanButtons();
+}
+
+void GameScreenView::OnUIShow() { CameraFocus::CanInteract = true; }
+
+void GameScreenView::HideEventMedallions() {
+    for (auto& medallion : medallions)
+        if (medallion) engine::Runtime::Current().Destroy(medallion.Get());
+    medallions.clear();
+}
+
+// The event medallions stand under leftMedallionsTranform, the last active event first. The events come with the
+// event calendar; until then the list is only emptied.
+void GameScreenView::RebuildMedallions() { HideEventMedallions(); }
+
+void GameScreenView::ForceOpenPiggyBank() {
+    GameScreenView* view = instance.Get();
+    if (!view) return;
+    UserData* record = view->Record();
+    if (record && record->PiggyBankShown) return;
+    view->OnForceShownPiggy.Raise(true);
+    view->PiggyBankClicked.Raise();
+    piggyForceOpened = true;
+}
+
+// Camera mode and the camera toggle.
+
+void GameScreenView::OnCameraClicked(bool on) {
+    if (!canCameraToggleClick) return;
+    CameraToggleInteractableState(false);
+    StartRoutine(CameraToggleDebounce());
+    CameraClicked.Raise(on);
+}
+
+engine::Routine GameScreenView::CameraToggleDebounce() {
+    canCameraToggleClick = false;
+    co_await engine::EndOfFrame();
+    co_await engine::Until([this] { return !rigBrain || !rigBrain->IsBlending(); });
+    canCameraToggleClick = true;
+    CameraToggleInteractableState(true);
+}
+
+void GameScreenView::ActivateOrbitCamera(bool on) {
+    if (!freeLookInput) freeLookInput = engine::Runtime::Current().FindObjectOfType<FreeLookInput>(true);
+    if (!freeLookInput) return;
+    freeLookInput->GetEntity().SetActive(on);
+    if (on) {
+        freeLookInput->DoReset();
+    } else if (engine::FreeLookCamera* camera = freeLookInput->FreeLookCamera()) {
+        camera->SetPriority(0);
+    }
+}
+
+void GameScreenView::CameraModeAnimationActivate(bool on) {
+    if (!viewAnimator) return;
+    viewAnimator->ResetTrigger(open);
+    viewAnimator->ResetTrigger(close);
+    if (on) {
+        viewAnimator->ResetTrigger(openWithoutCamera);
+        viewAnimator->SetTrigger(closeWithoutCamera);
+    } else {
+        viewAnimator->ResetTrigger(closeWithoutCamera);
+        viewAnimator->SetTrigger(openWithoutCamera);
+    }
+}
+
+void GameScreenView::CameraToggleActivate(bool shown) {
+    if (cameraButton) cameraButton->GetEntity().SetActive(shown);
+}
+
+void GameScreenView::CameraToggleInteractableState(bool interactable) {
+    if (cameraButton) cameraButton->SetInteractable(interactable);
+}
+
+// The camera between the lobby and the cutscenes.
+
+void GameScreenView::SetCameraPositionTutorial() {
+    if (rigDollyCart) rigDollyCart->SetEnabled(false);
+    if (playableDirector) playableDirector->Stop();
+    engine::Camera* camera = cameraMain ? cameraMain.Get() : engine::Camera::Main();
+    if (camera) {
+        if (auto* brain = camera->GetEntity().GetComponent<engine::CameraBrain>()) brain->SetEnabled(false);
+        camera->GetEntity().SetPosition(mainCameraIntroPosition);
+        camera->GetEntity().SetLocalEulerAngles(mainCameraIntrRotation);
+    }
+    spawnVanOnDisable = true;
+}
+
+void GameScreenView::SetCameraPositionToRig() {
+    engine::Camera* camera = cameraMain ? cameraMain.Get() : engine::Camera::Main();
+    if (camera)
+        if (auto* brain = camera->GetEntity().GetComponent<engine::CameraBrain>()) brain->SetEnabled(true);
+    if (rigDollyCart) rigDollyCart->SetEnabled(true);
+    if (playableDirector) playableDirector->Play();
+}
+
+void GameScreenView::AfterShow() {
+    if (rigDollyCart) rigDollyCart->SetEnabled(true);
+    if (playableDirector) playableDirector->Play();
+    SoundPlay.Raise("cutscene_van");
+}
+
+// The level-gated popups and the icon refresh.
+
+void GameScreenView::ShowVanButtons(bool) {
+    if (!vanService || !vanService->VanController() || (iconButtons.empty() && iconCompleteButtons.empty())) return;
+    // The rate-us, first-time offer and consent popups join here with their own steps.
+    RedrawButtons();
+}
+
+void GameScreenView::RedrawButtons(bool) {
+    iconRefresh_.Stop();
+    iconRefresh_ = StartRoutine(DelayedIconRefresh());
+}
+
+engine::Routine GameScreenView::DelayedIconRefresh() {
+    co_await engine::EndOfFrame();
+    co_await engine::Until([this] { return !rigBrain || !rigBrain->IsBlending(); });
+    OnShowUI(false);
+    UpdateCompleteVanUIButtons(GetCompletedInteriors());
+    for (const engine::Ref<TaskIconButton>& icon : iconButtons) {
+        if (!icon) continue;
+        icon->Reset();
+        icon->SetActive(false);
+    }
+    UpdateVanUIButtons(nullptr);
+    co_await engine::NextFrame();
+}
+
+// The mediator.
 
 void GameScreenMediator::Inject(Injection& in) {
     UIMediatorBase::Inject(in);
     in(userService);
+    in(livesTimer);
+    in(firestoreService);
+    in(userNetHandler);
+    in(gameManager);
     in(vanService);
-    in(vanUIButtons);
-    in(dataService);
+    in(vanUIButtonsController);
+    in(internetController);
+}
+
+void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
+    CreateViewAsset(pref, false);
+    GameScreenView* view = viewInstance;
+    view->SetActive(false);
+    if (engine::Dropdown* levels = view->LevelsDropdown())
+        levels->onValueChanged.Add(this, [this](int index) { DebugLevelChange(index); });
+    view->CoinsClicked.Add(this, [this] { OnCoinsClicked(); });
+    view->CrystalClicked.Add(this, [this] { OnCrystalClicked(); });
+    view->ClientsClicked.Add(this, [this] {
+        if (uiService) uiService->ShowPopup<ClientsListPopupMediator>(false);
+    });
+    view->PlayClicked.Add(this, [this] { OnPlayClicked(); });
+    view->VanComplete.Add(this, [this] { OnVanCompleted(); });
+    view->CameraClicked.Add(this, [this](bool on) { OnCameraClicked(on); });
+    view->OnForceShownPiggy.Add(this, [this](bool shown) {
+        if (userNetHandler) userNetHandler->SetShownPiggyBankPopup(shown);
+    });
+    if (userService) userService->ProfileUpdated().Add(this, [this](UserData* record) { OnUpdateProfile(record); });
+    fishingScene = engine::Runtime::Current().Find("Fishing Scene");
+    if (fishingScene) fishingScene->SetActive(false);
+    if (livesTimer) {
+        livesTimer->InfinityLivesRemain().Add(this, [this](float seconds) {
+            if (viewInstance) viewInstance->SetInfinityLivesTime(seconds);
+        });
+        livesTimer->InfinityLivesEnded().Add(this, [this] {
+            UserData* record = userService ? userService->CurrentUser() : nullptr;
+            if (record && viewInstance) viewInstance->SetUserData(*record);
+        });
+    }
+    if (vanService) {
+        vanService->ShowVanButtons().Add(this, [this] {
+            if (viewInstance) viewInstance->ShowVanButtons();
+        });
+        vanService->VanChanged().Add(this, [this](VanController* van) { OnVanChanged(van); });
+    }
+    if (gameManager) {
+        gameManager->onShowGame.Add(this, [this] { ShowGame(); });
+    }
+    view->SoundPlay.Add(this, [this](const std::string& name) { SoundPlayed(name); });
+    view->InitView(uiService, userService, vanUIButtonsController, vanService, this, dataService);
+}
+
+void GameScreenMediator::ShowReady() {
+    UIMediatorBase::ShowReady();
+    OnUpdateProfile(userService ? userService->CurrentUser() : nullptr);
+    ShowLastLivesTime();
+    PlayMainMusic();
+    TryRunIntroCutscene();
+}
+
+void GameScreenMediator::PlayMainMusic() {
+    if (soundBase) soundBase->PlayMainSceneMusic();
+}
+
+void GameScreenMediator::SoundPlayed(const std::string& name) {
+    if (soundBase) soundBase->PlayOneShot(name);
+}
+
+void GameScreenMediator::OnUpdateProfile(UserData*) {
+    UserData* record = userService ? userService->CurrentUser() : nullptr;
+    if (!record || !viewInstance) return;
+    viewInstance->SetUserData(*record);
+    viewInstance->VIPUpdateRequested.Raise();
+    if (levelCount == 0) levelCount = static_cast<int>(engine::Resources::List<Level>("Levels/").size());
+    engine::Dropdown* levels = viewInstance->LevelsDropdown();
+    if (record->LastMatch2Level < levelCount) {
+        if (record->EocMatch2LevelsCompleted > 1) {
+            record->EocMatch2LevelsCompleted = 0;
+            record->LastEocMatch2Level = 1;
+        }
+        if (levels) levels->SetValueWithoutNotify(record->LastMatch2Level - 1);
+        viewInstance->SetPlayButtonText(fmt::format("{0}", record->LastMatch2Level));
+    } else {
+        if (levels) levels->SetValueWithoutNotify(record->LastEocMatch2Level - 1);
+        viewInstance->SetPlayButtonText(fmt::format("Stage\n{0}", record->EocMatch2LevelsCompleted));
+    }
+    ShowLastLivesTime();
+}
+
+void GameScreenMediator::DebugLevelChange(int index) {
+    if (userNetHandler) userNetHandler->SetLastMatch2Level(index + 1);
+}
+
+void GameScreenMediator::OnCoinsClicked() {
+    if (!uiService || !viewInstance) return;
+    GameScreenView* view = viewInstance;
+    InfoPopupArgs args;
+    args.OnClose = [view] { view->ShowVanButtons(); };
+    uiService->ShowPopup<InformationScreenMediator>(std::move(args));
+    view->HideVanButtons();
+}
+
+void GameScreenMediator::OnCrystalClicked() {
+    if (!uiService) return;
+    if (internetController && !internetController->IsOnline()) {
+        uiService->ShowPopup<LostConnectionMediator>();
+        return;
+    }
+    // Online, the crystals open the shop; until the shop is in the game the gate opens again.
+    CameraFocus::CanInteract = true;
+}
+
+void GameScreenMediator::OnPlayClicked() {
+    GameManager::isAdRewardClaimed = false;
+    if (soundBase) soundBase->PlayOneShot("play_button");
+    UserData* record = userService ? userService->CurrentUser() : nullptr;
+    const int lives = gameManager && gameManager->lives ? gameManager->lives->GetValue() : 0;
+    if (lives > 0 || (record && record->InfinityHealth)) {
+        if (gameManager) gameManager->StartGame();
+        if (uiService) uiService->ShowPopup<Match2GamePopupMediator>();
+        return;
+    }
+    // Out of lives: the lives widget already shows the time to the next one.
+    CameraFocus::CanInteract = true;
+}
+
+void GameScreenMediator::OnCameraClicked(bool on) {
+    if (!viewInstance) return;
+    if (soundBase) soundBase->PlayOneShot("clickUI");
+    if (on) {
+        viewInstance->ChangeVanScreenState(GameScreenView::VanScreenState::Camera);
+        viewInstance->HideVanButtons();
+    } else {
+        viewInstance->ChangeVanScreenState(GameScreenView::VanScreenState::Main);
+        viewInstance->ShowVanButtons();
+    }
+    viewInstance->ActivateOrbitCamera(on);
+    viewInstance->CameraModeAnimationActivate(on);
+    if (dataService && dataService->DynamicData()) dataService->DynamicData()->IsCameraMode = on;
+}
+
+void GameScreenMediator::OnVanCompleted() {
+    engine::Log::Info("Van complete");
+    if (uiService)
+        uiService->ShowPopup<DesignCompleteMediator>(
+            DesignCompleteMediator::Rewards{{LevelHandle::RewardType::Crystals, 50}});
+}
+
+void GameScreenMediator::ShowGame() {
+    if (!uiService) return;
+    if (uiService->IsOpen<Match2GamePopupMediator>()) {
+        if (gameManager) {
+            if (gameManager->IsGameCreate()) gameManager->DestroyGame();
+            gameManager->CreateGame();
+        }
+        Hide({});
+        return;
+    }
+    uiService->ShowPopup<Match2GamePopupMediator>();
+}
+
+void GameScreenMediator::ShowLastLivesTime() {
+    UserData* record = userService ? userService->CurrentUser() : nullptr;
+    if (record && record->InfinityHealth && livesTimer && viewInstance)
+        viewInstance->SetInfinityLivesTime(livesTimer->InfinityLivesTimeLeft());
+}
+
+// Lobby operations other screens call.
+
+void GameScreenMediator::ShowCustomizationButtons() {
+    if (uiService) uiService->ShowPopup<GameScreenMediator>();
+    ShowVanButtons();
+}
+
+void GameScreenMediator::OnShowUI(bool resetButtons) {
+    if (viewInstance) viewInstance->OnShowUI(resetButtons);
+}
+
+void GameScreenMediator::OnViewShowed() {
+    if (viewInstance) viewInstance->OnHideUI();
+    PlayMainMusic();
+}
+
+void GameScreenMediator::UpdateProgress() {
+    const bool cameraMode = dataService && dataService->DynamicData() && dataService->DynamicData()->IsCameraMode;
+    if (viewInstance) viewInstance->UpdateProgress(cameraMode);
+}
+
+void GameScreenMediator::ShowVanButtons() {
+    if (viewInstance) viewInstance->ShowVanButtons();
+}
+
+void GameScreenMediator::ChangeVanScreenState(GameScreenView::VanScreenState state) {
+    if (viewInstance) viewInstance->ChangeVanScreenState(state);
+}
+
+// The first-run chain.
+
+void GameScreenMediator::TryRunIntroCutscene() {
+    if (attemptedIntroCutscene) return;
+    attemptedIntroCutscene = true;
+    UserData* record = userService ? userService->CurrentUser() : nullptr;
+    if (!record) return;
+    if (record->TutorialComplete || record->TutorialStagesCompleted > 3) {
+        SpawnVan();
+        return;
+    }
+    if (gameManager) {
+        if (gameManager->TutorialAppearedInSesseion) return;
+        gameManager->TutorialAppearedInSesseion = true;
+    }
+    if (record->TutorialStagesCompleted < 0) return;
+    // The first-run story is told by cutscenes; a game without them has no story to tell, so the chain ends at
+    // once and the player starts on the first van.
+    CompleteTutorial();
+    SpawnVan();
+}
+
+void GameScreenMediator::CompleteTutorial() {
+    if (UserData* record = userService ? userService->CurrentUser() : nullptr) record->TutorialStagesCompleted = 4;
+    if (userNetHandler) userNetHandler->SetTutorialStage(4);
+    ShowCustomizationButtons();
+    CameraFocus::CanInteract = true;
+}
+
+void GameScreenMediator::ResetProgress() {
+    if (userNetHandler) {
+        userNetHandler->RemoveAllCoins();
+        userNetHandler->RemoveAllCrystals();
+        userNetHandler->SetLastMatch2Level(1);
+        userNetHandler->SetPiggyBankLevelCompleted(0);
+        userNetHandler->SetEndOfContentMatch2Level(55);
+        userNetHandler->SetEndOfContentProgress(0);
+    }
+    UserData* record = userService ? userService->CurrentUser() : nullptr;
+    if (gameManager && gameManager->lives && record) gameManager->lives->SetValue(record->MaxHealth);
+    if (firestoreService) firestoreService->ResetVans();
+    platform::Platform* p = platform::Platform::Current();
+    if (p && p->IsOpen()) p->Prefs().DeleteAll();
+}
+
+// The van choice.
+
+void GameScreenMediator::SpawnVan() {
+    VansConfig* vans = dataService && dataService->StaticData() ? dataService->StaticData()->VansConfig() : nullptr;
+    if (!vans || vans->VansContainers().empty() || !vanService) return;
+    std::vector<VanContainer>& containers = vans->VansContainers();
+    VanContainer* chosen = &containers.back();
+    for (VanContainer& container : containers) {
+        if (!container.IsComplete()) {
+            chosen = &container;
+            break;
+        }
+    }
+    vanService->SetVan(*chosen);
+}
+
+void GameScreenMediator::OnVanChanged(VanController* van) {
+    if (!viewInstance) return;
+    viewInstance->InitVan(van, {});
+    viewInstance->ActivateOrbitCamera(false);
+    viewInstance->CameraToggleActivate(false);
+    viewInstance->AfterShow();
 }

@@ -38,14 +38,6 @@ void GameScreenView::DescribeVan(engine::TypeBuilder<GameScreenView>& t) {
         .Field("presentController", &GameScreenView::presentController);
 }
 
-void GameScreenView::SetVanServices(IUIService* ui, IUserService* users, IVanUIButtonsController* icons,
-                                    IVanService* vans) {
-    vanUiService = ui;
-    vanUserService = users;
-    vanUIButtonsController = icons;
-    vanService = vans;
-}
-
 void GameScreenView::InitVan(VanController* van, std::function<void()> callback) {
     if (!van) return;
     if (VanController* old = vanController.Get(); old && old != van) old->VanUIBuild().Remove(this);
@@ -62,7 +54,7 @@ void GameScreenView::InitVan(VanController* van, std::function<void()> callback)
 }
 
 void GameScreenView::OnVanUIBuild(std::function<void()> callback) {
-    const UserData* user = vanUserService ? vanUserService->CurrentUser() : nullptr;
+    const UserData* user = userService ? userService->CurrentUser() : nullptr;
     bool tutorialDone = user && (user->TutorialComplete || user->TutorialStagesCompleted > 3);
     if (tutorialDone) {
         OnShowUI(false);
@@ -99,7 +91,7 @@ std::vector<InteriorPart*> GameScreenView::FindBillableInteriors() {
     for (const engine::Ref<InteriorPart>& part : van->GetInteriors()) {
         if (part && !Bought(*part)) parts.push_back(part.Get());
     }
-    GrowPool(iconButtons, parts.size(), iconButton, vanUIButtonsController, vanUiService, vanUserService, vanService);
+    GrowPool(iconButtons, parts.size(), iconButton, vanUIButtonsController, uiService, userService, vanService);
     return parts;
 }
 
@@ -110,8 +102,8 @@ std::vector<InteriorPart*> GameScreenView::GetCompletedInteriors() {
     for (const engine::Ref<InteriorPart>& part : van->GetInteriors()) {
         if (part) parts.push_back(part.Get());
     }
-    GrowPool(iconCompleteButtons, parts.size(), iconCompleteButton, vanUIButtonsController, vanUiService,
-             vanUserService, vanService);
+    GrowPool(iconCompleteButtons, parts.size(), iconCompleteButton, vanUIButtonsController, uiService,
+             userService, vanService);
     return parts;
 }
 
@@ -136,7 +128,7 @@ void GameScreenView::UpdateVanUIButtons(const std::vector<InteriorPart*>* parts)
     if (parts) {
         billable = *parts;
         // The pool must hold an icon for every part placed.
-        GrowPool(iconButtons, billable.size(), iconButton, vanUIButtonsController, vanUiService, vanUserService,
+        GrowPool(iconButtons, billable.size(), iconButton, vanUIButtonsController, uiService, userService,
                  vanService);
     } else {
         billable = FindBillableInteriors();
@@ -154,6 +146,7 @@ void GameScreenView::UpdateVanUIButtons(const std::vector<InteriorPart*>* parts)
         icon.NotEnoughCoinsTriggered.Add(this, &GameScreenView::OnNotEnoughCoinsTriggered);
         icon.SetActive(false);
     }
+    CameraToggleActivate(true);
     size_t shown = std::min(static_cast<size_t>(std::max(0, van->VanSettings().MaxShowedButtons())), placed);
     for (size_t i = 0; i < shown; ++i) iconButtons[i]->SetActive(true);
     if (shown == 0) return;
@@ -173,6 +166,7 @@ void GameScreenView::UpdateCompleteVanUIButtons(const std::vector<InteriorPart*>
         icon.ItemClicked.Add(this, &GameScreenView::OnDescriptionClicked);
         icon.SetActive(false);
     }
+    CameraToggleActivate(true);
     for (size_t i = 0; i < placed; ++i) {
         if (Bought(*parts[i])) iconCompleteButtons[i]->SetActive(true);
     }
@@ -200,11 +194,11 @@ void GameScreenView::OnDescriptionClicked() {
 }
 
 void GameScreenView::OnNotEnoughCoinsTriggered() {
-    if (vanUiService) {
+    if (uiService) {
         InfoPopupArgs args{[] {
-            if (GameScreenView* lobby = GameScreenView::instance) lobby->OnShowUI(true);
+            if (GameScreenView* lobby = GameScreenView::instance) lobby->ShowVanButtons(false);
         }};
-        vanUiService->ShowPopup<InformationScreenMediator>(args);
+        uiService->ShowPopup<InformationScreenMediator>(args);
     }
     HideVanButtons();
 }
