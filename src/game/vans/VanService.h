@@ -68,12 +68,13 @@ protected:
 private:
     using Snapshots = std::vector<platform::DocumentSnapshot>;
     std::vector<VanContainer>* Containers() const;
-    engine::Task<> ReadSave(engine::Task<platform::DocumentSnapshot> read, int generation, std::shared_ptr<bool> alive);
+    engine::Task<> ReadSave(engine::Task<platform::DocumentSnapshot> read, int forGeneration,
+                            std::shared_ptr<bool> alive);
     void OnSaveRead(const platform::DocumentSnapshot* snapshot, const std::string& error);
     void ApplySave(const platform::DocumentSnapshot& snapshot);
     engine::Task<> QuerySaves(engine::Task<Snapshots> query, std::shared_ptr<bool> alive);
     void ApplySaves(const Snapshots& documents);
-    engine::Routine RetryRead(int generation, std::shared_ptr<bool> alive);
+    engine::Routine RetryRead(int forGeneration, std::shared_ptr<bool> alive);
     engine::Routine RetryQuery(std::shared_ptr<bool> alive);
     void ScheduleRetry(engine::Routine routine);
 
