@@ -21,6 +21,9 @@
 #include "game/ui/framework/ToggleController.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
+#include "game/ui/screens/ClientsListPopup.h"
+#include "game/ui/screens/CustomizationScreen.h"
+#include "game/ui/screens/DesignComplete.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
@@ -73,6 +76,12 @@ void RegisterGameTypes() {
           &RotateItem::StaticType(), &RotateVerticalLayoutGroup::StaticType(), &SheenEffect::StaticType(),
           &AnimationOffset::StaticType(), &ControlLayerEnable::StaticType(), &ControlLayerBehaviour::StaticType(),
           &AutomaticBlinkerBehaviour::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    // The van screens: customization, the van list and the finished design.
+    for (const engine::TypeInfo* type :
+         {&BuildingIcon::StaticType(), &CustomizationScreenView::StaticType(), &CounterContainer::StaticType(),
+          &VanUIItem::StaticType(), &ClientsListPopupView::StaticType(), &DesignCompleteView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     RegisterViewEnums();

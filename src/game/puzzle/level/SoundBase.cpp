@@ -158,6 +158,7 @@ std::string SoundBase::FindFirstName(AudioClip* audioClip) {
 }
 
 void SoundBase::PlayOn(AudioSource* source, SoundType& entry) {
+    if (!source) return;  // a sound player made without its template has no channels to play on
     AudioClip* clip = entry.Clip();
     if (source->clip == clip && source->IsPlaying()) return;
     source->clip = clip;

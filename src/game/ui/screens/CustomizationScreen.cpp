@@ -1,0 +1,246 @@
+#include "game/ui/screens/CustomizationScreen.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/SceneCodecs.h"
+#include "game/player/IUserNetHandler.h"
+#include "game/player/IUserService.h"
+#include "game/player/UserData.h"
+#include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
+#include "game/ui/screens/GameScreen.h"
+#include "game/vans/IVanService.h"
+#include "game/vans/VanController.h"
+#include "game/vans/VanParts.h"
+
+#include <fmt/format.h>
+
+TILVARO_DEFINE_TYPE(BuildingIcon)
+void BuildingIcon::Describe(engine::TypeBuilder<BuildingIcon>& t) {
+    t.Field("iconButton", &BuildingIcon::iconButton)
+        .Field("iconImage", &BuildingIcon::iconImage)
+        .Field("selectedImage", &BuildingIcon::selectedImage);
+}
+
+void BuildingIcon::SetVanObject(VanObject* object) {
+    vanObject = object;
+    if (iconButton) {
+        iconButton->onClick.Clear();
+        iconButton->onClick.Add(this, &BuildingIcon::ActivateVanObject);
+    }
+    if (object && object->VanObjectSprite() && iconImage) iconImage->SetSprite(object->VanObjectSprite());
+}
+
+void BuildingIcon::ActivateVanObject() {
+    VanObject* object = vanObject.Get();
+    if (!object) return;
+    IconClicked.Raise(object);
+    object->SetActive(true);
+    SetSelected(true);
+    TutorialManager* tutorial = TutorialManager::instance.Get();
+    if (tutorial && tutorial->IsVanCheckChange() && GameManager::Instance.Get()) {
+        GameManager::Instance->OnTutorialStepForceSkip();
+    }
+}
+
+void BuildingIcon::Reset() {
+    SetSelected(false);
+    IconClicked.Clear();
+}
+
+void BuildingIcon::SetSelected(bool selected) {
+    if (selectedImage) selectedImage->GetEntity().SetActive(selected);
+}
+
+TILVARO_DEFINE_TYPE(CustomizationScreenView)
+void CustomizationScreenView::Describe(engine::TypeBuilder<CustomizationScreenView>& t) {
+    t.Field("agreeButton", &CustomizationScreenView::agreeButton)
+        .Field("priceText", &CustomizationScreenView::priceText)
+        .Field("priceIcon", &CustomizationScreenView::priceIcon)
+        .Field("pressGroup", &CustomizationScreenView::pressGroup)
+        .Field("buildingIcons", &CustomizationScreenView::buildingIcons);
+}
+
+void CustomizationScreenView::Awake() {
+    if (agreeButton) agreeButton->onClick.Add(this, [this] { OnAgreeClicked(); });
+    if (closeButton) closeButton->GetEntity().SetActive(!CustomizationScreenMediator::disableCloseButton);
+}
+
+void CustomizationScreenView::OnDisable() {
+    if (closeButton) closeButton->GetEntity().SetActive(true);
+}
+
+void CustomizationScreenView::SetVanObjects(const std::vector<engine::Ref<VanObject>>& objects) {
+    if (buildingIcons.empty()) return;
+    vanObjects = objects;
+    for (const engine::Ref<BuildingIcon>& icon : buildingIcons) {
+        if (icon) icon->GetEntity().SetActive(false);
+    }
+    for (size_t i = 0; i < objects.size() && i < buildingIcons.size(); ++i) {
+        BuildingIcon* icon = buildingIcons[i].Get();
+        if (!icon) continue;
+        icon->IconClicked.Add(this, [this](VanObject* object) { OnIconClicked(object); });
+        icon->SetVanObject(objects[i].Get());
+        icon->GetEntity().SetActive(true);
+    }
+}
+
+void CustomizationScreenView::OnIconClicked(VanObject* object) {
+    OnVanIconClicked.Raise();
+    for (const engine::Ref<VanObject>& look : vanObjects) {
+        if (!look) continue;
+        if (isCurrentVanWasCompleted) {
+            look->SetActiveCompleteVan(false, false);
+        } else {
+            look->SetActive(false);
+        }
+    }
+    for (const engine::Ref<BuildingIcon>& icon : buildingIcons) {
+        if (icon) icon->SetSelected(false);
+    }
+    currentSelectedVanObject = object;
+    SoundPlay.Raise("cust_click");
+}
+
+void CustomizationScreenView::OnAgreeClicked() {
+    if (!currentSelectedVanObject) return;
+    AgreeClicked.Raise();
+    currentSelectedVanObject = nullptr;
+}
+
+void CustomizationScreenView::BuyVanObject() {
+    if (VanObject* picked = currentSelectedVanObject.Get()) picked->BuyVanObject();
+}
+
+void CustomizationScreenView::BuyVanObjectCompleteVan() {
+    VanObject* picked = currentSelectedVanObject.Get();
+    if (!picked) return;
+    for (const engine::Ref<VanObject>& look : vanObjects) {
+        if (!look) continue;
+        look->SetWasBought(false);
+        look->SetWasRecustomized(false);
+        look->SetActiveCompleteVan(false, false);
+    }
+    picked->BuyVanObjectCompleteVan();
+}
+
+void CustomizationScreenView::ResetVanObjects() {
+    for (const engine::Ref<VanObject>& look : vanObjects) {
+        if (look) look->SetActive(false);
+    }
+    currentSelectedVanObject = nullptr;
+}
+
+void CustomizationScreenView::ResetVanObjectsCompleteVan() {
+    for (const engine::Ref<VanObject>& look : vanObjects) {
+        if (look) look->SetActiveCompleteVan(false, true);
+    }
+    currentSelectedVanObject = nullptr;
+}
+
+void CustomizationScreenView::SetPrice(int price) {
+    if (priceText) priceText->SetText(price > 0 ? fmt::format("{}", price) : std::string("Free"));
+    if (priceIcon) priceIcon->GetEntity().SetActive(price > 0);
+}
+
+void CustomizationScreenView::SetPressable(bool pressable) {
+    if (pressGroup) pressGroup->interactable = pressable;
+}
+
+void CustomizationScreenMediator::Inject(Injection& in) {
+    UIMediatorBase::Inject(in);
+    in(vanService);
+    in(userNetHandler);
+    in(userService);
+}
+
+void CustomizationScreenMediator::HandleLoadedAsset(engine::Template* pref) {
+    CreateViewAsset(pref, false);
+    viewInstance->SetActive(false);
+    viewInstance->CloseClicked.Add(this, [this] { OnCloseClicked(); });
+    viewInstance->AgreeClicked.Add(this, [this] { OnAgreeClicked(); });
+    viewInstance->SoundPlay.Add(this, [this](const std::string& name) {
+        if (soundBase) soundBase->PlayOneShot(name);
+    });
+}
+
+void CustomizationScreenMediator::HandleArgs(std::any args) {
+    if (auto* given = std::any_cast<Args>(&args)) {
+        vanObjects = given->VanObjects;
+        cutsceneKey = given->CutsceneKey;
+        cameraPoint = given->CameraPoint;
+        price = given->Price;
+    }
+}
+
+void CustomizationScreenMediator::ShowReady() {
+    // The view stays hidden until the camera is at the part.
+    VanController* van = vanService ? vanService->VanController() : nullptr;
+    viewInstance->SetVanCompleteState(van && van->IsComplete());
+    for (const engine::Ref<BuildingIcon>& icon : viewInstance->BuildingIcons()) {
+        if (icon) icon->Reset();
+    }
+    viewInstance->SetVanObjects(vanObjects);
+    viewInstance->SetPrice(price);
+    viewInstance->SetPressable(true);
+    if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->OnHideUI();
+    if (soundBase) soundBase->PlayMainSceneMusic();
+    // The lobby's world has no camera flights yet: the part is shown from where the camera stands.
+    waitingForCamera = true;
+    OnCameraFocusActivated();
+}
+
+void CustomizationScreenMediator::OnCameraFocusActivated() {
+    if (!waitingForCamera || !viewInstance) return;
+    waitingForCamera = false;
+    UIMediatorBase::ShowReady();
+}
+
+void CustomizationScreenMediator::OnAgreeClicked() {
+    if (!CanPress() || waitingForCamera) return;
+    // Nothing is bought on a van whose save has not been read: saving it would overwrite what the player owns.
+    if ((vanService && !vanService->VanSaveRead()) || !userNetHandler || !userNetHandler->RemoveCoins(price)) {
+        if (soundBase) soundBase->PlayOneShot("clickUI");
+        return;
+    }
+    viewInstance->SetPressable(false);
+    Hide({});
+    if (price != 0) {
+        viewInstance->BuyVanObject();
+    } else {
+        viewInstance->BuyVanObjectCompleteVan();
+    }
+    if (soundBase) soundBase->PlayOneShot("select_Custom");
+    if (vanService) vanService->SaveJson();
+    AfterAgreeClicked();
+}
+
+bool CustomizationScreenMediator::TutorialDone() const {
+    UserData* user = userService ? userService->CurrentUser() : nullptr;
+    return user && (user->TutorialComplete || user->TutorialStagesCompleted > 3);
+}
+
+void CustomizationScreenMediator::AfterAgreeClicked() {
+    // During the tutorial its own steps lead on from here.
+    if (TutorialDone()) PostCutsceneAction();
+}
+
+void CustomizationScreenMediator::PostCutsceneAction() { ShowCustomizationButtons(); }
+
+void CustomizationScreenMediator::ShowCustomizationButtons() {
+    if (!uiService) return;
+    uiService->ShowPopup<GameScreenMediator>();
+    if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->OnShowUI(true);
+}
+
+void CustomizationScreenMediator::OnCloseClicked() {
+    if (!CanPress() || waitingForCamera) return;
+    viewInstance->SetPressable(false);
+    if (price != 0) {
+        viewInstance->ResetVanObjects();
+    } else {
+        viewInstance->ResetVanObjectsCompleteVan();
+    }
+    UIMediatorBase::OnCloseClicked();
+    ShowCustomizationButtons();
+}
