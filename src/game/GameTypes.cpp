@@ -30,6 +30,7 @@
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/vans/VanTypes.h"
+#include "game/world/WorldTypes.h"
 
 void RegisterViewEnums();
 void RegisterPlayerTypes();
@@ -88,5 +89,6 @@ void RegisterGameTypes() {
     RegisterPlayerTypes();
     RegisterPuzzleTypes();
     RegisterVanTypes();
+    RegisterWorldTypes();
     RegisterEconomyTypes();
 }

@@ -21,6 +21,7 @@
 #include "game/puzzle/level/SoundBase.h"
 #include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/ui/framework/UIService.h"
+#include "game/ui/screens/TaskIcons.h"
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/vans/VanService.h"
@@ -38,6 +39,7 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
     t.Field("companyScreenDelayTime", &BootContext::companyScreenDelayTime)
         .Field("applicationService", &BootContext::applicationService)
         .Field("uiService", &BootContext::uiService)
+        .Field("vanUIButtons", &BootContext::vanUIButtons)
         .Field("dataService", &BootContext::dataService)
         .Field("gameManager", &BootContext::gameManager)
         .Field("serverTime", &BootContext::serverTime)
@@ -71,6 +73,7 @@ void BootContext::SetupContainers() {
     c.BindTemplate<SoundBase>(soundBase, scene);                                         // 8
     c.BindTemplate<TutorialManager>(tutorialManager, scene);                             // 9
     c.BindTemplate<IUIService, UIService>(uiService, scene);                             // 11
+    c.BindTemplate<IVanUIButtonsController, VanUIButtonsController>(vanUIButtons, scene);  // 12
     c.BindTemplate<IDataService, DataService>(dataService, scene);                       // 13
     c.BindSingleton<IUserNetHandler, UserNetHandler>();                                  // 14
     c.BindSingleton<ILivesTimer, LivesTimer>();                                          // 15

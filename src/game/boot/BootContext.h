@@ -38,6 +38,7 @@ private:
     int companyScreenDelayTime = 2;
     engine::Template* applicationService = nullptr;
     engine::Template* uiService = nullptr;
+    engine::Template* vanUIButtons = nullptr;
     engine::Template* dataService = nullptr;
     engine::Template* gameManager = nullptr;
     engine::Template* serverTime = nullptr;

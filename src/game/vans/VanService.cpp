@@ -1,5 +1,8 @@
 #include "game/vans/VanService.h"
 
+#include "game/world/CameraFocus.h"
+#include "game/world/WorldControls.h"
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
@@ -83,6 +86,9 @@ void VanService::SetVan(VanContainer& container) {
     ++generation;
     vanSaveRead = false;
     vanAnnounced = false;
+    engine::Entity* target = lookTarget.Get();
+    if (auto* entrance = target ? target->GetComponent<LookTargetController>() : nullptr) entrance->SetVanToSignal(van);
+    CameraFocus::ChangeState(CameraViewState::State::Intro, false, target);
     RestoreVanSaveJson();
 }
 

@@ -2,13 +2,20 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/SceneCodecs.h"
+#include "game/framework/IDataService.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/ui/screens/LevelWindow.h"
+#include "game/ui/screens/TaskIcons.h"
+#include "game/vans/IVanService.h"
+#include "game/vans/VanController.h"
+#include "game/vans/VansConfig.h"
 #include "game/world/CameraFocus.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 TILVARO_DEFINE_TYPE(GameScreenView)
 void GameScreenView::Describe(engine::TypeBuilder<GameScreenView>& t) {
@@ -18,6 +25,7 @@ void GameScreenView::Describe(engine::TypeBuilder<GameScreenView>& t) {
         .Field("crystalsContainerView", &GameScreenView::crystalsContainerView)
         .Field("viewAnimator", &GameScreenView::viewAnimator);
     t.Operation("OnHideUI", &GameScreenView::OnHideUI);
+    DescribeVan(t);
 }
 
 void GameScreenView::Start() {
@@ -49,6 +57,22 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     viewInstance->SetActive(false);
     if (userService) userService->ProfileUpdated().Add(this, [this](UserData*) { Refresh(); });
     viewInstance->PlayClicked.Add(this, [this] { OnPlay(); });
+    viewInstance->SetVanServices(uiService, userService, vanUIButtons, vanService);
+    if (vanService) {
+        vanService->VanChanged().Add(this, [this](VanController* van) {
+            if (viewInstance) viewInstance->InitVan(van, nullptr);
+        });
+    }
+}
+
+void GameScreenMediator::ShowFirstVan() {
+    // The first van not yet complete, or the last when all are.
+    StaticData* data = dataService ? dataService->StaticData() : nullptr;
+    if (!vanService || vanService->VanController() || !data || !data->VansConfig()) return;
+    std::vector<VanContainer>& vans = data->VansConfig()->VansContainers();
+    if (vans.empty()) return;
+    auto open = std::find_if(vans.begin(), vans.end(), [](const VanContainer& van) { return !van.IsComplete(); });
+    vanService->SetVan(open == vans.end() ? vans.back() : *open);
 }
 
 void GameScreenMediator::OnPlay() {
@@ -62,6 +86,7 @@ void GameScreenMediator::ShowReady() {
     UIMediatorBase::ShowReady();
     CameraFocus::CanInteract = true;
     Refresh();
+    ShowFirstVan();
 }
 
 void GameScreenMediator::Refresh() {
@@ -72,4 +97,7 @@ void GameScreenMediator::Refresh() {
 void GameScreenMediator::Inject(Injection& in) {
     UIMediatorBase::Inject(in);
     in(userService);
+    in(vanService);
+    in(vanUIButtons);
+    in(dataService);
 }
