@@ -13,6 +13,7 @@
 #include "game/vans/IVanService.h"
 #include "game/vans/VanController.h"
 #include "game/vans/VanSaveState.h"
+#include "game/world/WorldControls.h"
 
 #include <memory>
 #include <optional>
@@ -82,8 +83,8 @@ private:
     IFirestoreService* firestoreService = nullptr;
     IDataService* dataService = nullptr;
     IUserService* userService = nullptr;
-    // The parent of the van models, found in the world on the first SetVan.
-    engine::Ref<engine::Entity> lookTarget;
+    // The parent of the van models and the owner of their entrance, found in the world on the first SetVan.
+    engine::Ref<LookTargetController> lookTargetController;
     engine::Ref<::VanController> vanController;
     engine::Event<::VanController*> vanChanged;
     engine::Event<> showVanButtons;
