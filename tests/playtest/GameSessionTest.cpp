@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -40,7 +42,7 @@ bool Has(const Json& list, const std::string& item) {
 }
 
 TEST(GameSessionTest, LobbyIsReachedWithTheSignedInRecord) {
-    std::string data = ::testing::TempDir() + "tilvaro-session";
+    std::string data = ::testing::TempDir() + "tilvaro-session-" + std::to_string(getpid());
     std::filesystem::remove_all(data);
     auto answers = RunScript("state\nuntil screen Game\nuntil button Play\nstate\ntap Nope\ntap Play\n", data);
     ASSERT_EQ(answers.size(), 6u);

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,10 +18,8 @@ using Json = nlohmann::ordered_json;
 
 std::vector<Json> RunScript(const std::string& script) {
     RegisterGameTypes();
-    const std::string data = ::testing::TempDir() + "tilvaro-lobby";
-    std::filesystem::remove_all(data);
+    // A fresh save folder of the harness's own, removed when it ends.
     playtest::Options options;
-    options.data = data;
     options.now = "2027-03-01T10:00:00Z";
     options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
     std::vector<Json> answers;
@@ -34,7 +31,6 @@ std::vector<Json> RunScript(const std::string& script) {
         std::istringstream lines(out.str());
         for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
     }
-    std::filesystem::remove_all(data);
     return answers;
 }
 
