@@ -16,6 +16,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "game/player/UserData.h"
 #include "platform/Platform.h"
 #include "platform/PlatformConfig.h"
 #include "platform/device/Device.h"
@@ -271,7 +272,13 @@ std::string Harness::Execute(const std::string& line) {
             if (words.size() < 3) throw CommandError{"put needs a path and JSON"};
             Json value = jsonArgument("put");
             if (!value.is_object()) throw CommandError{"put needs a JSON object"};
-            state_->platform->Documents().ServerMerge(documentPath(words[1]), value);
+            const std::string path = documentPath(words[1]);
+            // This device's player document starts as a new player's record, as the game registers one.
+            if (words[1] == "users/me" && state_->platform->Documents().ServerGet(path).is_null()) {
+                const std::string id = state_->platform->ThisDevice().UniqueId();
+                state_->platform->Documents().ServerMerge(path, UserData("", id, engine::DateTime::UtcNow()).ToDocument());
+            }
+            state_->platform->Documents().ServerMerge(path, value);
             if (state_->runtime) Frames(1);
         } else if (command == "get") {
             if (words.size() < 2) throw CommandError{"get needs a path"};
