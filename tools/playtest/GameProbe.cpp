@@ -100,6 +100,7 @@ Json GameProbe::Screens(engine::Runtime& runtime) {
     for (const engine::Entity* root : runtime.Roots()) {
         auto* view = root->GetComponent<BaseView>();
         if (view && root->ActiveInHierarchy()) screens.push_back(ScreenNames::NameOf(view->Type()));
+        else AddViews(root, screens);
     }
     if (auto* ui = runtime.FindObjectOfType<UIService>()) {
         AddViews(ui->WindowsParent(), screens);

@@ -489,7 +489,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--levels" || arg == "--plays" || arg == "--jobs") {
+        if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps") {
             const char* v = value();
             int a = 0, b = 0;
             char dash = 0;
@@ -503,7 +503,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
                 options.lastLevel = b;
             } else {
                 good = (text >> a) && text.eof() && a >= 0;
-                (arg == "--plays" ? options.plays : options.jobs) = a;
+                (arg == "--plays" ? options.plays : arg == "--jobs" ? options.jobs : options.steps) = a;
             }
             if (!good) {
                 error = arg + (arg == "--levels" ? " is A-B, such as 1-10" : " is a whole number");
@@ -541,6 +541,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
             }
         } else if (!arg.empty() && arg[0] != '-' && command.empty()) {
             command = arg;
+        } else if (!arg.empty() && arg[0] != '-' && command == "tour" && options.tourFolder.empty()) {
+            options.tourFolder = arg;
         } else {
             error = "unknown argument: " + arg;
             return false;
