@@ -16,6 +16,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "game/player/UserData.h"
 #include "platform/Platform.h"
 #include "platform/PlatformConfig.h"
 #include "platform/device/Device.h"
@@ -271,7 +272,14 @@ std::string Harness::Execute(const std::string& line) {
             if (words.size() < 3) throw CommandError{"put needs a path and JSON"};
             Json value = jsonArgument("put");
             if (!value.is_object()) throw CommandError{"put needs a JSON object"};
-            state_->platform->Documents().ServerMerge(documentPath(words[1]), value);
+            const std::string path = documentPath(words[1]);
+            platform::DocumentStore& documents = state_->platform->Documents();
+            // This device's player starts from a new player's record, as if it had signed in before.
+            if (words[1] == "users/me" && documents.ServerGet(path).is_null()) {
+                const std::string id = state_->platform->ThisDevice().UniqueId();
+                documents.ServerMerge(path, UserData(std::string(), id, engine::DateTime::Now()).ToDocument());
+            }
+            documents.ServerMerge(path, value);
             if (state_->runtime) Frames(1);
         } else if (command == "get") {
             if (words.size() < 2) throw CommandError{"get needs a path"};

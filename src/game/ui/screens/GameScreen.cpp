@@ -377,6 +377,8 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
         if (userNetHandler) userNetHandler->SetShownPiggyBankPopup(shown);
     });
     if (userService) userService->ProfileUpdated().Add(this, [this](UserData* record) { OnUpdateProfile(record); });
+    if (CameraViewState* main = CameraViewState::Find(CameraViewState::State::Main))
+        main->OnReachedViewTarget.Add(this, &GameScreenMediator::ShowCustomizationButtons);
     fishingScene = engine::Runtime::Current().Find("Fishing Scene");
     if (fishingScene) fishingScene->SetActive(false);
     if (livesTimer) {
