@@ -6,6 +6,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -92,6 +93,15 @@ bool Named(const engine::Entity& entity, const std::string& name) {
            path[path.size() - name.size() - 1] == '/';
 }
 
+// Under a group faded to nothing, as the lobby's controls are while a popup covers them.
+bool FadedOut(const engine::Entity& entity) {
+    for (const engine::Entity* e = &entity; e; e = e->Parent()) {
+        auto* group = e->GetComponent<engine::CanvasGroup>();
+        if (group && group->IsActiveAndEnabled() && group->alpha <= 0) return true;
+    }
+    return false;
+}
+
 void AddViews(const engine::Entity* parent, Json& out) {
     if (!parent || !parent->ActiveInHierarchy()) return;
     for (const engine::Entity* child : parent->Children()) {
@@ -137,6 +147,7 @@ Json GameProbe::Texts(engine::Runtime& runtime) {
     Json texts = Json::array();
     for (auto* text : runtime.FindObjectsOfType<engine::Text>()) {
         if (!text->IsActiveAndEnabled() || text->GetText().empty() || text->PaintColor().a <= 0) continue;
+        if (FadedOut(text->GetEntity())) continue;
         texts.push_back(text->GetText());
     }
     return texts;

@@ -200,7 +200,8 @@ void CustomizationScreenMediator::ShowReady() {
     if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->OnHideUI();
     if (soundBase) soundBase->PlayMainSceneMusic();
     waitingForCamera = true;
-    if (cameraArrived) OnCameraFocusActivated();
+    // Without the part's view nothing flies, and the tray shows at once.
+    if (cameraArrived || !CameraViewState::Find(CameraViewState::State::Customisation)) OnCameraFocusActivated();
 }
 
 void CustomizationScreenMediator::OnCameraFocusActivated() {
