@@ -124,11 +124,14 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
         "tap Walls\nstate\n"
         "tap Walls\nuntil button Buy\nstate\n"
         "tap \"Look 1\"\nstate\ntap \"Look 2\"\nstate\ntap \"Look 3\"\nstate\n"
-        "tap Buy\nuntil button Play\nstate\n";
+        "tap Buy\nuntil button Play\nstate\n"
+        // A preview given up puts the part back as it was; a locked van only answers with its sound.
+        "tap Kitchen\ntap Kitchen\nuntil button Buy\ntap \"Look 2\"\ntap Close\nuntil button Play\nstate\n"
+        "tap Vans\nuntil screen Clients\ntap Surf/Lock\nstate\ntap Close\nuntil button Play\nstate\n";
     std::vector<Json> answers = RunScript(first, data);
     ExpectAllOk(answers, first);
     std::vector<Json> states = States(answers);
-    ASSERT_EQ(states.size(), 9u);
+    ASSERT_EQ(states.size(), 12u);
     // The van drives in and stops on its pitch, where its price tags come up.
     const Json& rest = states[2]["van"]["position"];
     bool moved = false;
@@ -154,6 +157,16 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
     EXPECT_EQ(bought["screens"], Json::parse(R"(["Game"])"));
     EXPECT_EQ(bought["camera"]["view"], "Main");
     EXPECT_TRUE(Has(bought["buttons"], "Floor")) << bought["buttons"].dump();  // the fourth part's tag comes in
+    EXPECT_TRUE(Has(bought["sounds"], "new_quest")) << bought["sounds"].dump();
+
+    EXPECT_EQ(Part(states[9], "Kitchen")["shown"], nullptr);
+    EXPECT_EQ(states[9]["record"]["Coins"], 20000 - 150);
+    EXPECT_EQ(states[9]["screens"], Json::parse(R"(["Game"])"));
+    EXPECT_EQ(states[9]["camera"]["view"], "Main");
+    EXPECT_EQ(states[10]["screens"].back(), "Clients");
+    EXPECT_TRUE(Has(states[10]["sounds"], "locked_van")) << states[10]["sounds"].dump();
+    EXPECT_EQ(states[11]["screens"], Json::parse(R"(["Game"])"));
+    EXPECT_EQ(states[11]["van"]["name"], "RetroVan");
 
     // A relaunch shows the bought look; the last part finishes the van, which pays 50 crystals once.
     std::string second = "until button Kitchen\nstate\n";
