@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -82,7 +84,7 @@ std::string Buy(const std::string& part, const std::string& look) {
 }
 
 TEST(GameSessionTest, LobbyIsReachedWithTheSignedInRecord) {
-    std::string data = ::testing::TempDir() + "tilvaro-session";
+    std::string data = ::testing::TempDir() + "tilvaro-session-" + std::to_string(getpid());
     std::filesystem::remove_all(data);
     auto answers = RunScript("state\nuntil screen Game\nuntil button Play\nstate\ntap Nope\ntap Play\n", data);
     ASSERT_EQ(answers.size(), 6u);
@@ -114,7 +116,7 @@ TEST(GameSessionTest, LobbyIsReachedWithTheSignedInRecord) {
 }
 
 TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
-    std::string data = ::testing::TempDir() + "tilvaro-renovation";
+    std::string data = ::testing::TempDir() + "tilvaro-renovation-" + std::to_string(getpid());
     std::filesystem::remove_all(data);
 
     const std::string first =

@@ -273,13 +273,12 @@ std::string Harness::Execute(const std::string& line) {
             Json value = jsonArgument("put");
             if (!value.is_object()) throw CommandError{"put needs a JSON object"};
             const std::string path = documentPath(words[1]);
-            platform::DocumentStore& documents = state_->platform->Documents();
-            // This device's player starts from a new player's record, as if it had signed in before.
-            if (words[1] == "users/me" && documents.ServerGet(path).is_null()) {
+            // This device's player document starts as a new player's record, as the game registers one.
+            if (words[1] == "users/me" && state_->platform->Documents().ServerGet(path).is_null()) {
                 const std::string id = state_->platform->ThisDevice().UniqueId();
-                documents.ServerMerge(path, UserData(std::string(), id, engine::DateTime::Now()).ToDocument());
+                state_->platform->Documents().ServerMerge(path, UserData("", id, engine::DateTime::UtcNow()).ToDocument());
             }
-            documents.ServerMerge(path, value);
+            state_->platform->Documents().ServerMerge(path, value);
             if (state_->runtime) Frames(1);
         } else if (command == "get") {
             if (words.size() < 2) throw CommandError{"get needs a path"};
