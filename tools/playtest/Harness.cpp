@@ -464,6 +464,8 @@ std::string Harness::Execute(const std::string& line) {
             answer["errors"] = engine::Log::Errors();
             answer["sounds"] = engine::AudioDevice::TakeStarted();
             answer["level"] = GameProbe::Level();
+            answer["van"] = GameProbe::Van(runtime);
+            answer["camera"] = GameProbe::Camera();
         } else {
             throw CommandError{"unknown command: " + command};
         }
