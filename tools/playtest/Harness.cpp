@@ -312,13 +312,10 @@ std::string Harness::Execute(const std::string& line) {
             answer.update(Autoplay(options));
         } else if (command == "tap") {
             if (words.size() < 2) throw CommandError{"tap needs a control's name"};
-            // A name may hold spaces ("Seating Area"): it is the rest of the line.
-            std::string name = words[1];
-            for (size_t i = 2; i < words.size(); ++i) name += " " + words[i];
             Frames(0);
             glm::vec2 at;
             std::string error;
-            if (!GameProbe::TapPoint(*state_->runtime, name, at, error)) throw CommandError{error};
+            if (!GameProbe::TapPoint(*state_->runtime, words[1], at, error)) throw CommandError{error};
             engine::Input::QueuePointer({0, engine::PointerPhase::Down, at});
             Frames(1);
             engine::Input::QueuePointer({0, engine::PointerPhase::Up, at});
