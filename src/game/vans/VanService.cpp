@@ -1,8 +1,5 @@
 #include "game/vans/VanService.h"
 
-#include "game/world/CameraFocus.h"
-#include "game/world/WorldControls.h"
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Entity.h"
@@ -14,6 +11,7 @@
 #include "game/player/IUserService.h"
 #include "game/vans/VanController.h"
 #include "game/vans/VansConfig.h"
+#include "game/world/CameraFocus.h"
 #include "platform/documents/DocumentStore.h"
 
 #include <nlohmann/json.hpp>
@@ -59,14 +57,15 @@ void VanService::ResetVanSaveConfig() {
 
 void VanService::SetVan(VanContainer& container) {
     engine::Runtime& runtime = engine::Runtime::Current();
-    if (!lookTarget) lookTarget = runtime.Find("LookTarget");
+    if (!lookTargetController) lookTargetController = runtime.FindObjectOfType<LookTargetController>();
     if (vanController && container.VanController && vanController->Name() == container.VanController->Name()) return;
 
     // The new model is made before the old one goes, so a missing or broken one leaves the van shown as it was.
     const std::string path = "Van/" + container.VanFilePath();
     const auto* source =
         engine::Resources::Exists<engine::Template>(path) ? engine::Resources::Load<engine::Template>(path) : nullptr;
-    engine::Entity* made = source ? runtime.Instantiate(*source, lookTarget.Get(), true) : nullptr;
+    engine::Entity* target = lookTargetController ? &lookTargetController->GetEntity() : nullptr;
+    engine::Entity* made = source ? runtime.Instantiate(*source, target, true) : nullptr;
     ::VanController* van = made ? made->GetComponent<::VanController>() : nullptr;
     if (!van) {
         engine::Log::Error("No van model at {}; the van shown stays", path);
@@ -86,8 +85,7 @@ void VanService::SetVan(VanContainer& container) {
     ++generation;
     vanSaveRead = false;
     vanAnnounced = false;
-    engine::Entity* target = lookTarget.Get();
-    if (auto* entrance = target ? target->GetComponent<LookTargetController>() : nullptr) entrance->SetVanToSignal(van);
+    if (lookTargetController) lookTargetController->SetVanToSignal(van);
     CameraFocus::ChangeState(CameraViewState::State::Intro, false, target);
     RestoreVanSaveJson();
 }

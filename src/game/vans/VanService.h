@@ -13,6 +13,7 @@
 #include "game/vans/IVanService.h"
 #include "game/vans/VanController.h"
 #include "game/vans/VanSaveState.h"
+#include "game/world/WorldControls.h"
 
 #include <memory>
 #include <optional>
@@ -68,12 +69,13 @@ protected:
 private:
     using Snapshots = std::vector<platform::DocumentSnapshot>;
     std::vector<VanContainer>* Containers() const;
-    engine::Task<> ReadSave(engine::Task<platform::DocumentSnapshot> read, int generation, std::shared_ptr<bool> alive);
+    engine::Task<> ReadSave(engine::Task<platform::DocumentSnapshot> read, int forGeneration,
+                            std::shared_ptr<bool> alive);
     void OnSaveRead(const platform::DocumentSnapshot* snapshot, const std::string& error);
     void ApplySave(const platform::DocumentSnapshot& snapshot);
     engine::Task<> QuerySaves(engine::Task<Snapshots> query, std::shared_ptr<bool> alive);
     void ApplySaves(const Snapshots& documents);
-    engine::Routine RetryRead(int generation, std::shared_ptr<bool> alive);
+    engine::Routine RetryRead(int forGeneration, std::shared_ptr<bool> alive);
     engine::Routine RetryQuery(std::shared_ptr<bool> alive);
     void ScheduleRetry(engine::Routine routine);
 
@@ -81,8 +83,8 @@ private:
     IFirestoreService* firestoreService = nullptr;
     IDataService* dataService = nullptr;
     IUserService* userService = nullptr;
-    // The parent of the van models, found in the world on the first SetVan.
-    engine::Ref<engine::Entity> lookTarget;
+    // The parent of the van models and the owner of their entrance, found in the world on the first SetVan.
+    engine::Ref<LookTargetController> lookTargetController;
     engine::Ref<::VanController> vanController;
     engine::Event<::VanController*> vanChanged;
     engine::Event<> showVanButtons;
