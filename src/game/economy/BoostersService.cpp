@@ -19,7 +19,8 @@ BoostersService::~BoostersService() {
     if (Instance.Get() == this) Instance = nullptr;
     if (userService) userService->ProfileUpdated().Remove(this);
     if (boostersTimer) {
-        for (const InfinityBoosterFields& booster : InfinityBoosters()) boostersTimer->InfinityEnded(booster.kind).Remove(this);
+        for (const InfinityBoosterFields& booster : InfinityBoosters())
+            boostersTimer->InfinityEnded(booster.kind).Remove(this);
     }
 }
 

@@ -10,9 +10,9 @@
 namespace {
 constexpr GamePlaceAds kRewardedPlaces[] = {GamePlaceAds::OutMovesFree, GamePlaceAds::WinReward,
                                             GamePlaceAds::FreeDailyIap};
-constexpr GamePlaceAds kIdPlaces[] = {GamePlaceAds::OutMovesFree,   GamePlaceAds::WinReward,
-                                      GamePlaceAds::FreeDailyIap,   GamePlaceAds::IntWinLevel,
-                                      GamePlaceAds::IntSuccCustom,  GamePlaceAds::IntExitGameStore,
+constexpr GamePlaceAds kIdPlaces[] = {GamePlaceAds::OutMovesFree,      GamePlaceAds::WinReward,
+                                      GamePlaceAds::FreeDailyIap,      GamePlaceAds::IntWinLevel,
+                                      GamePlaceAds::IntSuccCustom,     GamePlaceAds::IntExitGameStore,
                                       GamePlaceAds::IntExitsLevelEarly};
 constexpr int kRetries = 5;
 

@@ -58,7 +58,9 @@ void AdEvents::Describe(engine::TypeBuilder<AdEvents>& t) {
 
 TILVARO_DEFINE_TYPE(AdsSettings)
 void AdsSettings::Describe(engine::TypeBuilder<AdsSettings>& t) {
-    t.Field("ads", &AdsSettings::ads).Field("AdTriggers", &AdsSettings::AdTriggers).Field("adEvents", &AdsSettings::adEvents);
+    t.Field("ads", &AdsSettings::ads)
+        .Field("AdTriggers", &AdsSettings::AdTriggers)
+        .Field("adEvents", &AdsSettings::adEvents);
 }
 
 const AdItem* AdsSettings::Find(AdNetworks network) const {

@@ -234,15 +234,21 @@ void UserNetHandler::SetInfinityBooster(InfinityBoosterType kind, bool state, Da
     Write({{booster.flagField, state}, {booster.endField, platform::TimestampValue(endTime)}});
 }
 
-void UserNetHandler::SetInfinityRocket(bool state, DateTime endTime) { SetInfinityBooster(InfinityBoosterType::Rocket, state, endTime); }
+void UserNetHandler::SetInfinityRocket(bool state, DateTime endTime) {
+    SetInfinityBooster(InfinityBoosterType::Rocket, state, endTime);
+}
 void UserNetHandler::SetInfinityDynamite(bool state, DateTime endTime) {
     SetInfinityBooster(InfinityBoosterType::Dynamite, state, endTime);
 }
 void UserNetHandler::SetInfinityColorBomb(bool state, DateTime endTime) {
     SetInfinityBooster(InfinityBoosterType::ColorBomb, state, endTime);
 }
-void UserNetHandler::SetInfinityHammer(bool state, DateTime endTime) { SetInfinityBooster(InfinityBoosterType::Hammer, state, endTime); }
-void UserNetHandler::SetInfinitySaw(bool state, DateTime endTime) { SetInfinityBooster(InfinityBoosterType::Saw, state, endTime); }
+void UserNetHandler::SetInfinityHammer(bool state, DateTime endTime) {
+    SetInfinityBooster(InfinityBoosterType::Hammer, state, endTime);
+}
+void UserNetHandler::SetInfinitySaw(bool state, DateTime endTime) {
+    SetInfinityBooster(InfinityBoosterType::Saw, state, endTime);
+}
 void UserNetHandler::SetInfinityPaintRoller(bool state, DateTime endTime) {
     SetInfinityBooster(InfinityBoosterType::PaintRoller, state, endTime);
 }

@@ -2,8 +2,8 @@
 // The record writer: a plain object bound as IUserNetHandler, stateless beyond the two services it writes through.
 // See IUserNetHandler.h for what the calls promise.
 #include "engine/core/Json.h"
-#include "game/framework/DiContainer.h"
 #include "game/economy/RewardTypes.h"
+#include "game/framework/DiContainer.h"
 #include "game/player/IUserNetHandler.h"
 
 class IFirestoreService;

@@ -109,8 +109,9 @@ std::string LocalConsent::Answer() const { return device_.ReadFile(kAnswerFileNa
 
 void LocalConsent::RequestConsentInfoUpdate(const ConsentRequest& request,
                                             std::function<void(const std::string& error)> done) {
+    // The region and the kept answer are known on the device, so a device without a network still has them.
     std::string error;
-    if (faults_.networkDown || faults_.consent.disconnected)
+    if (faults_.consent.disconnected)
         error = "offline: the consent information could not be updated";
     else if (faults_.consent.fail)
         error = faults_.consent.failMessage;

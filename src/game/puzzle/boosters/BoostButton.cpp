@@ -107,7 +107,8 @@ void BoostButton::OnEnable() {
     // The in-level buttons are named 1 to 4 in the order hammer, saw, paint roller, fan; enabling never clears the
     // flag, which the first use spends.
     static constexpr InfinityBoosterType kBySuffix[] = {InfinityBoosterType::Hammer, InfinityBoosterType::Saw,
-                                                        InfinityBoosterType::PaintRoller, InfinityBoosterType::Windmill};
+                                                        InfinityBoosterType::PaintRoller,
+                                                        InfinityBoosterType::Windmill};
     const std::string& name = GetEntity().Name();
     if (BoostersService* boosters = BoostersService::Instance.Get(); boosters && !name.empty()) {
         const char last = name.back();
