@@ -10,6 +10,7 @@
 #include "game/ui/screens/DesignComplete.h"
 #include "game/vans/IVanService.h"
 #include "game/vans/VanController.h"
+#include "game/world/CameraFocus.h"
 
 #include <fstream>
 
@@ -118,6 +119,12 @@ children:
         container->BindInstance<IApplicationService>(app->AddComponent<ApplicationService>(), false);
         container->BindSingleton<IAddressableService, AddressableService>();
         container->BindInstance<IVanService>(&vans, false);
+        // The world camera's views without a camera: the tests say when a flight has arrived.
+        for (auto state : {CameraViewState::State::Main, CameraViewState::State::Customisation}) {
+            CameraViewState view;
+            view.state = state;
+            CameraViewState::viewStates.Get()[state] = std::make_shared<CameraViewState>(view);
+        }
         van = runtime->Instantiate(*engine::Resources::Load<engine::Template>("Van/Tiny"))->GetComponent<VanController>();
         vans.van = van;
     }
@@ -130,6 +137,7 @@ children:
         std::filesystem::create_directories((content_ / "content" / file).parent_path());
         std::ofstream(content_ / "content" / file) << text;
     }
+    static void Arrive(CameraViewState::State state) { CameraViewState::Find(state)->OnReachedViewTarget.Raise(); }
     VanObject* Look(const char* name) const { return van->GetEntity().Find(std::string("Walls/") + name)->GetComponent<VanObject>(); }
     bool Shown(const char* name) const { return van->GetEntity().Find(std::string("Walls/") + name)->ActiveSelf(); }
     int Coins() { return users->CurrentUser()->Coins; }
@@ -150,7 +158,10 @@ TEST_F(VanScreensTest, TheLastPickIsPreviewedAndOnePressBuysItOnceWhateverFollow
     popup->Show(args);
     Frames(3);
     CustomizationScreenView* view = popup->View();
-    ASSERT_TRUE(view && view->GetEntity().ActiveSelf());
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->GetEntity().ActiveSelf());  // the camera is still on its way to the part
+    Arrive(CameraViewState::State::Customisation);
+    ASSERT_TRUE(view->GetEntity().ActiveSelf());
     EXPECT_FALSE(view->BuildingIcons()[2]->GetEntity().ActiveSelf());  // two looks, two icons
 
     view->OnAgreeClicked();  // nothing picked yet: nothing happens
@@ -184,7 +195,10 @@ TEST_F(VanScreensTest, ARestyleIsFreeAndLeavesOneBoughtLook) {
     CustomizationScreenMediator::Args args;
     args.VanObjects = {Look("Pine"), Look("Mint")};
     popup->Show(args);
+    // A short flight reaches the part before the view has loaded.
+    Arrive(CameraViewState::State::Customisation);
     Frames(3);
+    ASSERT_TRUE(popup->View()->GetEntity().ActiveSelf());
     popup->View()->BuildingIcons()[1]->ActivateVanObject();
     popup->View()->OnAgreeClicked();
     Frames(30);

@@ -4,18 +4,16 @@
 #include "ContentBuild.h"
 #include "engine/core/Log.h"
 #include "playtest/Harness.h"
+#include "playtest/Workers.h"
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace playtest {
@@ -28,7 +26,7 @@ struct Play {
 };
 
 // One play, answered as one JSON line.
-nlohmann::json RunPlay(const Options& base, const Play& play) {
+engine::Json RunPlay(const Options& base, const Play& play) {
     Options options = base;
     options.data.clear();
     options.seed =
@@ -36,7 +34,7 @@ nlohmann::json RunPlay(const Options& base, const Play& play) {
     AutoplayOptions how;
     if (play.index % 3 == 1) how.tapDuringFalls = 0.5;
     if (play.index % 6 == 5) how.leaveAfter = 2 + static_cast<double>((play.index * 37) % 25);
-    nlohmann::json line{{"level", play.level}, {"play", play.index}};
+    engine::Json line{{"level", play.level}, {"play", play.index}};
     engine::Log::ClearErrors();
     try {
         Harness harness(options);
@@ -78,61 +76,27 @@ int RunBot(const Options& given, std::ostream& out) {
     std::vector<Play> plays;
     for (int level = options.firstLevel; level <= options.lastLevel; ++level)
         for (int i = 0; i < options.plays; ++i) plays.push_back({level, i});
-    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-    if (jobs < 1) jobs = 1;
-    // Each worker takes every jobs-th play and writes one line a play to its pipe.
-    std::vector<FILE*> pipes;
-    std::vector<pid_t> workers;
-    for (int w = 0; w < jobs; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            FILE* sink = fdopen(fds[1], "w");
-            engine::Log::SetPrintLevel(engine::LogLevel::Error);
-            for (size_t i = static_cast<size_t>(w); i < plays.size(); i += static_cast<size_t>(jobs)) {
-                std::string text = RunPlay(options, plays[i]).dump() + "\n";
-                std::fputs(text.c_str(), sink);
-                std::fflush(sink);
-            }
-            std::fclose(sink);
-            _exit(0);
-        }
-        close(fds[1]);
-        pipes.push_back(fdopen(fds[0], "r"));
-        workers.push_back(pid);
-    }
     struct Tally {
         int plays = 0, wins = 0, stuck = 0, errors = 0;
         std::string firstError;
     };
     std::map<int, Tally> tallies;
-    for (FILE* in : pipes) {
-        char buffer[8192];
-        while (std::fgets(buffer, sizeof buffer, in)) {
-            nlohmann::json line = nlohmann::json::parse(buffer, nullptr, false);
-            if (line.is_discarded()) continue;
-            Tally& t = tallies[line["level"].get<int>()];
-            ++t.plays;
-            const std::string result = line.value("result", "");
-            if (result == "won") ++t.wins;
-            if (result == "stuck") ++t.stuck;
-            std::string problem = line.contains("grid")     ? "grid: " + line["grid"].get<std::string>()
-                                  : line.contains("logged") ? line["logged"].get<std::string>()
-                                  : line.contains("error")  ? line["error"].get<std::string>()
-                                                            : "";
-            if (!problem.empty() && result != "stuck") ++t.errors;
-            if (!problem.empty() && t.firstError.empty()) t.firstError = problem;
-        }
-        std::fclose(in);
-    }
-    int status = 0;
-    for (pid_t pid : workers) {
-        int code = 0;
-        waitpid(pid, &code, 0);
-        if (!WIFEXITED(code) || WEXITSTATUS(code) != 0) status = 1;  // a worker crashed or a sanitizer stopped it
-    }
+    auto tally = [&tallies](const engine::Json& line) {
+        Tally& t = tallies[line["level"].get<int>()];
+        ++t.plays;
+        const std::string result = line.value("result", "");
+        if (result == "won") ++t.wins;
+        if (result == "stuck") ++t.stuck;
+        std::string problem = line.contains("grid")     ? "grid: " + line["grid"].get<std::string>()
+                              : line.contains("logged") ? line["logged"].get<std::string>()
+                              : line.contains("error")  ? line["error"].get<std::string>()
+                                                        : "";
+        if (!problem.empty() && result != "stuck") ++t.errors;
+        if (!problem.empty() && t.firstError.empty()) t.firstError = problem;
+    };
+    const bool clean = RunInWorkers(
+        plays.size(), options.jobs, [&](size_t i) { return RunPlay(options, plays[i]); }, tally);
+    int status = clean ? 0 : 1;  // a worker crashed or a sanitizer stopped it
     for (const auto& [level, t] : tallies) {
         nlohmann::json line{
             {"level", level}, {"plays", t.plays}, {"wins", t.wins}, {"stuck", t.stuck}, {"errors", t.errors}};

@@ -6,6 +6,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,12 @@
 #include "game/ui/framework/ClickableObject.h"
 #include "game/ui/framework/ScreenNames.h"
 #include "game/ui/framework/UIService.h"
+#include "game/vans/VanController.h"
+#include "game/vans/VanParts.h"
+#include "game/world/CameraFocus.h"
+#include "game/world/WorldEnums.h"
+#include "engine/rig/CameraBrain.h"
+#include "engine/rig/VirtualCamera.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +78,8 @@ bool Reached(const Control& control, glm::vec2& at) {
            engine::EventSystem::HandlerAt<engine::PointerDownHandler>(at) == control.component;
 }
 
+Json Vector(glm::vec3 v) { return Json::array({v.x, v.y, v.z}); }
+
 std::string PathOf(const engine::Entity& entity) {
     std::string path = entity.Name();
     for (const engine::Entity* e = entity.Parent(); e; e = e->Parent()) path = e->Name() + "/" + path;
@@ -82,6 +91,15 @@ bool Named(const engine::Entity& entity, const std::string& name) {
     std::string path = PathOf(entity);
     return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
            path[path.size() - name.size() - 1] == '/';
+}
+
+// Under a group faded to nothing, as the lobby's controls are while a popup covers them.
+bool FadedOut(const engine::Entity& entity) {
+    for (const engine::Entity* e = &entity; e; e = e->Parent()) {
+        auto* group = e->GetComponent<engine::CanvasGroup>();
+        if (group && group->IsActiveAndEnabled() && group->alpha <= 0) return true;
+    }
+    return false;
 }
 
 void AddViews(const engine::Entity* parent, Json& out) {
@@ -100,6 +118,7 @@ Json GameProbe::Screens(engine::Runtime& runtime) {
     for (const engine::Entity* root : runtime.Roots()) {
         auto* view = root->GetComponent<BaseView>();
         if (view && root->ActiveInHierarchy()) screens.push_back(ScreenNames::NameOf(view->Type()));
+        else AddViews(root, screens);
     }
     if (auto* ui = runtime.FindObjectOfType<UIService>()) {
         AddViews(ui->WindowsParent(), screens);
@@ -129,6 +148,7 @@ Json GameProbe::Texts(engine::Runtime& runtime) {
     Json texts = Json::array();
     for (auto* text : runtime.FindObjectsOfType<engine::Text>()) {
         if (!text->IsActiveAndEnabled() || text->GetText().empty() || text->PaintColor().a <= 0) continue;
+        if (FadedOut(text->GetEntity())) continue;
         texts.push_back(text->GetText());
     }
     return texts;
@@ -139,6 +159,42 @@ Json GameProbe::Record() {
     UserData* user = manager && manager->userService ? manager->userService->CurrentUser() : nullptr;
     if (!user) return nullptr;
     return user->ToDocument();
+}
+
+Json GameProbe::Van(engine::Runtime& runtime) {
+    VanController* van = runtime.FindObjectOfType<VanController>();
+    if (!van) return nullptr;
+    Json parts = Json::array();
+    for (const engine::Ref<InteriorPart>& part : van->GetInteriors()) {
+        if (!part) continue;
+        Json bought = Json::array();
+        Json shown = nullptr;
+        const auto& looks = part->VanObjects();
+        for (size_t i = 0; i < looks.size(); ++i) {
+            bought.push_back(looks[i] && looks[i]->WasBought());
+            if (looks[i] && looks[i]->GetEntity().ActiveSelf()) shown = i;
+        }
+        parts.push_back({{"type", VanPartTypeName(part->PartType())}, {"bought", bought}, {"shown", shown}});
+    }
+    return {{"name", van->Name()},
+            {"complete", van->IsComplete()},
+            {"position", Vector(van->GetEntity().Position())},
+            {"parts", parts}};
+}
+
+Json GameProbe::Camera() {
+    Json out;
+    const CameraViewState* view = CameraFocus::viewState;
+    const std::string* name =
+        view ? engine::EnumTraits<CameraViewState::State>::Info().NameOf(static_cast<int>(view->state)) : nullptr;
+    out["view"] = name ? Json(*name) : Json(nullptr);
+    engine::Camera* main = engine::Camera::Main();
+    auto* brain = main ? main->GetEntity().GetComponent<engine::CameraBrain>() : nullptr;
+    engine::VirtualCamera* live = brain ? brain->LiveCamera() : nullptr;
+    out["live"] = live ? Json(live->GetEntity().Name()) : Json(nullptr);
+    out["blending"] = brain && brain->IsBlending();
+    out["position"] = main ? Vector(main->GetEntity().Position()) : Json(nullptr);
+    return out;
 }
 
 Json GameProbe::Lives() {

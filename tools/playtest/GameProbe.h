@@ -25,6 +25,13 @@ public:
     static engine::Json Record();
     // The game manager's lives counter, or null without one.
     static engine::Json Lives();
+    // The van shown in the world: "name", "complete", "position" (its root in the world) and "parts", each with
+    // its "type", "bought" (a flag a look) and "shown" (the index of the look on the van, or null); null before
+    // the first van.
+    static engine::Json Van(engine::Runtime& runtime);
+    // The world camera: "view" (the current view's name, or null before the first), "live" (the name of the
+    // live virtual camera's object), "blending" and "position" (the main camera in the world).
+    static engine::Json Camera();
     // The running level: number, state, moves, score, goals (name, count) and the board (rows of null or a piece's
     // kind, colour, hit points and overlay); null when no level runs.
     static engine::Json Level();

@@ -16,6 +16,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "game/player/UserData.h"
 #include "platform/Platform.h"
 #include "platform/PlatformConfig.h"
 #include "platform/device/Device.h"
@@ -271,7 +272,13 @@ std::string Harness::Execute(const std::string& line) {
             if (words.size() < 3) throw CommandError{"put needs a path and JSON"};
             Json value = jsonArgument("put");
             if (!value.is_object()) throw CommandError{"put needs a JSON object"};
-            state_->platform->Documents().ServerMerge(documentPath(words[1]), value);
+            const std::string path = documentPath(words[1]);
+            // This device's player document starts as a new player's record, as the game registers one.
+            if (words[1] == "users/me" && state_->platform->Documents().ServerGet(path).is_null()) {
+                const std::string id = state_->platform->ThisDevice().UniqueId();
+                state_->platform->Documents().ServerMerge(path, UserData("", id, engine::DateTime::UtcNow()).ToDocument());
+            }
+            state_->platform->Documents().ServerMerge(path, value);
             if (state_->runtime) Frames(1);
         } else if (command == "get") {
             if (words.size() < 2) throw CommandError{"get needs a path"};
@@ -457,6 +464,8 @@ std::string Harness::Execute(const std::string& line) {
             answer["errors"] = engine::Log::Errors();
             answer["sounds"] = engine::AudioDevice::TakeStarted();
             answer["level"] = GameProbe::Level();
+            answer["van"] = GameProbe::Van(runtime);
+            answer["camera"] = GameProbe::Camera();
         } else {
             throw CommandError{"unknown command: " + command};
         }
@@ -482,7 +491,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--levels" || arg == "--plays" || arg == "--jobs") {
+        if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps") {
             const char* v = value();
             int a = 0, b = 0;
             char dash = 0;
@@ -496,7 +505,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
                 options.lastLevel = b;
             } else {
                 good = (text >> a) && text.eof() && a >= 0;
-                (arg == "--plays" ? options.plays : options.jobs) = a;
+                (arg == "--plays" ? options.plays : arg == "--jobs" ? options.jobs : options.steps) = a;
             }
             if (!good) {
                 error = arg + (arg == "--levels" ? " is A-B, such as 1-10" : " is a whole number");
@@ -534,6 +543,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
             }
         } else if (!arg.empty() && arg[0] != '-' && command.empty()) {
             command = arg;
+        } else if (!arg.empty() && arg[0] != '-' && command == "tour" && options.tourFolder.empty()) {
+            options.tourFolder = arg;
         } else {
             error = "unknown argument: " + arg;
             return false;

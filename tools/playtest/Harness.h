@@ -47,6 +47,10 @@ struct Options {
     std::string overlay;  // content already packed, laid over the shipped content (in place of `content`)
     // The bot command: the levels A to B, plays of each, and how many processes (0: one a core).
     int firstLevel = 1, lastLevel = 10, plays = 10, jobs = 0;
+    // The monkey command: steps in all.
+    int steps = 1000;
+    // The tour command: the folder its pictures go to.
+    std::string tourFolder;
     // Builds the game's first objects once the runtime exists, on the harness's platform (open on the save folder
     // and installed in the runtime).
     std::function<void(engine::Runtime&, platform::Platform&)> boot;
@@ -118,7 +122,17 @@ int RunBot(const Options& options, std::ostream& out);
 // time over wall time of play, not drawn, one core) and rss_mb. One JSON line.
 int RunBench(const Options& options, std::ostream& out);
 
-// Reads `--data DIR --seed N --now TIME --size WxH --content DIR --levels A-B --plays N --jobs N`; false with a
+// Random play from random stages of progress, `steps` steps in all over every core: one JSON line with "steps",
+// "errors", "locks" (sessions left with no way back to the lobby's play button), "screens" seen and, on a failure,
+// "first_error" and "script", the script that repeats the failing session. 1 on an error or a lock.
+int RunMonkey(const Options& options, std::ostream& out);
+
+// Reaches each window and popup of the game it knows a way to, from a fresh save each, and writes DIR/NAME.png,
+// NAME being the screen's type name: one JSON line a picture ("screen", "file"), or "error" when it was not
+// reached. 1 when one was not reached.
+int RunTour(const Options& options, const std::string& folder, std::ostream& out);
+
+// Reads `--data DIR --seed N --now TIME --size WxH --content DIR --levels A-B --plays N --jobs N --steps N`; false with a
 // message for anything else.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& command, std::string& error);
 

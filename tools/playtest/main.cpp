@@ -11,13 +11,22 @@ int main(int argc, char** argv) {
     if (!playtest::ParseOptions(argc, argv, options, command, error)) {
         std::cerr << "playtest: " << error << "\n"
                   << "usage: playtest [--data DIR] [--seed N] [--now 2027-03-01T10:00:00Z] [--size 540x960] "
-                     "[--content DIR] script | bot --levels A-B --plays N [--jobs N] | bench\n";
+                     "[--content DIR] script | bot --levels A-B --plays N [--jobs N] | monkey --steps N [--jobs N] | tour DIR "
+                     "| bench\n";
         return 2;
     }
     RegisterGameTypes();
     options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
     if (command == "bot") return playtest::RunBot(options, std::cout);
     if (command == "bench") return playtest::RunBench(options, std::cout);
+    if (command == "monkey") return playtest::RunMonkey(options, std::cout);
+    if (command == "tour") {
+        if (options.tourFolder.empty()) {
+            std::cerr << "playtest: tour needs a folder\n";
+            return 2;
+        }
+        return playtest::RunTour(options, options.tourFolder, std::cout);
+    }
     if (command != "script") {
         std::cerr << "playtest: unknown command " << command << "\n";
         return 2;

@@ -37,6 +37,7 @@ public:
     // The parent's rectangle, when the parent is a UI element (or the canvas this element sits on).
     RectTransform* ParentRect() const;
 
+    glm::vec2 AnchoredPosition() const { return anchoredPosition; }
     void SetAnchoredPosition(glm::vec2 position);
     void SetSizeDelta(glm::vec2 size);
     // Sets the size along an axis whatever the anchors (0: x, 1: y).

@@ -3,6 +3,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
+#include "game/economy/ILivesTimer.h"
 #include "game/player/IFirestoreService.h"
 #include "game/player/IUserService.h"
 #include "game/puzzle/level/GameManager.h"
@@ -175,6 +176,7 @@ void ClientsListPopupMediator::Inject(Injection& in) {
     UIMediatorBase::Inject(in);
     in(userService);
     in(vanService);
+    in(livesTimer);
     in(firestoreService);
 }
 
@@ -188,7 +190,26 @@ void ClientsListPopupMediator::HandleLoadedAsset(engine::Template* pref) {
     viewInstance->CloseClicked.Add(this, [this] { OnCloseClicked(); });
     viewInstance->PlayClicked.Add(this, [this] { OnPlayClicked(); });
     viewInstance->SelectClicked.Add(this, [this](VanContainer* van) { OnSelectClicked(van); });
+    if (livesTimer) {
+        livesTimer->InfinityLivesRemain().Add(this, [this](float seconds) { OnInfinityLivesRemain(seconds); });
+        livesTimer->InfinityLivesEnded().Add(this, [this] { OnInfinityLivesEnded(); });
+    }
     viewInstance->InitView(userService);
+}
+
+void ClientsListPopupMediator::ShowLastLivesTime() {
+    UserData* user = userService ? userService->CurrentUser() : nullptr;
+    if (user && user->InfinityHealth && livesTimer) OnInfinityLivesRemain(livesTimer->InfinityLivesTimeLeft());
+}
+
+void ClientsListPopupMediator::OnInfinityLivesRemain(float seconds) {
+    if (viewInstance) viewInstance->SetInfinityLivesTime(seconds);
+}
+
+void ClientsListPopupMediator::OnInfinityLivesEnded() {
+    UserData* user = userService ? userService->CurrentUser() : nullptr;
+    if (user && viewInstance)
+        viewInstance->SetUserData(*user, firestoreService ? firestoreService->GetLocalTime() : engine::DateTime());
 }
 
 void ClientsListPopupMediator::ShowReady() {
@@ -202,6 +223,7 @@ void ClientsListPopupMediator::ShowReady() {
     if (user) {
         viewInstance->SetUserData(*user, firestoreService ? firestoreService->GetLocalTime() : engine::DateTime());
     }
+    ShowLastLivesTime();
     if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->OnHideUI();
     if (soundBase) soundBase->PlayMainSceneMusic();
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 class IFirestoreService;
+class ILivesTimer;
 class IUserService;
 class IVanService;
 class LifeTimer;
@@ -130,9 +131,14 @@ protected:
 
 private:
     void ShowLobby();
+    // The infinite-lives countdown on the hearts while infinite lives run.
+    void ShowLastLivesTime();
+    void OnInfinityLivesRemain(float seconds);
+    void OnInfinityLivesEnded();
 
     IUserService* userService = nullptr;
     IVanService* vanService = nullptr;
+    ILivesTimer* livesTimer = nullptr;
     IFirestoreService* firestoreService = nullptr;
     // Opened by the intro; nothing reads it.
     bool isIntroCutscene = false;

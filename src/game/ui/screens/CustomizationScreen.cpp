@@ -12,6 +12,7 @@
 #include "game/vans/IVanService.h"
 #include "game/vans/VanController.h"
 #include "game/vans/VanParts.h"
+#include "game/world/CameraFocus.h"
 
 #include <fmt/format.h>
 
@@ -154,6 +155,19 @@ void CustomizationScreenMediator::Inject(Injection& in) {
     in(userService);
 }
 
+void CustomizationScreenMediator::Init() {
+    UIMediatorBase::Init();
+    // Heard from the mediator's making, before its view has loaded: a short flight may reach the part first.
+    if (CameraViewState* part = CameraViewState::Find(CameraViewState::State::Customisation))
+        part->OnReachedViewTarget.Add(this, &CustomizationScreenMediator::OnCameraFocusActivated);
+}
+
+engine::Task<> CustomizationScreenMediator::Show(std::any args) {
+    // The task icon starts the flight right after this call; its arrival belongs to this showing.
+    cameraArrived = false;
+    return UIMediatorBase::Show(std::move(args));
+}
+
 void CustomizationScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     CreateViewAsset(pref, false);
     viewInstance->SetActive(false);
@@ -185,12 +199,13 @@ void CustomizationScreenMediator::ShowReady() {
     viewInstance->SetPressable(true);
     if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->OnHideUI();
     if (soundBase) soundBase->PlayMainSceneMusic();
-    // The lobby's world has no camera flights yet: the part is shown from where the camera stands.
     waitingForCamera = true;
-    OnCameraFocusActivated();
+    // Without the part's view nothing flies, and the tray shows at once.
+    if (cameraArrived || !CameraViewState::Find(CameraViewState::State::Customisation)) OnCameraFocusActivated();
 }
 
 void CustomizationScreenMediator::OnCameraFocusActivated() {
+    cameraArrived = true;
     if (!waitingForCamera || !viewInstance) return;
     waitingForCamera = false;
     UIMediatorBase::ShowReady();
@@ -212,7 +227,12 @@ void CustomizationScreenMediator::OnAgreeClicked() {
     }
     if (soundBase) soundBase->PlayOneShot("select_Custom");
     if (vanService) vanService->SaveJson();
-    AfterAgreeClicked();
+    if (CameraViewState* main = CameraViewState::Find(CameraViewState::State::Main)) {
+        // Heard once: a purchase during the tutorial leaves no handler behind for a later arrival.
+        main->OnReachedViewTarget.Remove(this, &CustomizationScreenMediator::AfterAgreeClicked);
+        main->OnReachedViewTarget.Add(this, &CustomizationScreenMediator::AfterAgreeClicked);
+    }
+    CameraFocus::ChangeState(CameraViewState::State::Main, false, nullptr);
 }
 
 bool CustomizationScreenMediator::TutorialDone() const {
@@ -221,16 +241,35 @@ bool CustomizationScreenMediator::TutorialDone() const {
 }
 
 void CustomizationScreenMediator::AfterAgreeClicked() {
-    // During the tutorial its own steps lead on from here.
+    if (CameraViewState* main = CameraViewState::Find(CameraViewState::State::Main))
+        main->OnReachedViewTarget.Remove(this, &CustomizationScreenMediator::AfterAgreeClicked);
+    if (GameScreenView* lobby = GameScreenView::instance.Get())
+        lobby->ChangeVanScreenState(GameScreenView::VanScreenState::Agreed);
+    // The part's own scene plays first when there is one; the game tells none yet, so the lobby comes back at
+    // once. During the tutorial its own steps lead on from here.
     if (TutorialDone()) PostCutsceneAction();
 }
 
-void CustomizationScreenMediator::PostCutsceneAction() { ShowCustomizationButtons(); }
+void CustomizationScreenMediator::PostCutsceneAction() {
+    ShowCustomizationButtons();
+    OnlyOnMainArrival();
+}
+
+void CustomizationScreenMediator::OnlyOnMainArrival() {
+    CameraViewState* main = CameraViewState::Find(CameraViewState::State::Main);
+    if (!main) return;
+    main->OnReachedViewTarget.Clear();
+    main->OnReachedViewTarget.Add(this, &CustomizationScreenMediator::ShowCustomizationButtons);
+}
 
 void CustomizationScreenMediator::ShowCustomizationButtons() {
     if (!uiService) return;
     uiService->ShowPopup<GameScreenMediator>();
-    if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->OnShowUI(true);
+    // The progress update is where a finished van is noticed and its design-complete popup opens.
+    if (GameScreenMediator* lobby = uiService->TryToGetWindow<GameScreenMediator>()) {
+        lobby->UpdateProgress();
+        lobby->ShowVanButtons();
+    }
 }
 
 void CustomizationScreenMediator::OnCloseClicked() {
@@ -241,6 +280,7 @@ void CustomizationScreenMediator::OnCloseClicked() {
     } else {
         viewInstance->ResetVanObjectsCompleteVan();
     }
+    OnlyOnMainArrival();
+    CameraFocus::ChangeState(CameraViewState::State::Main, false, nullptr);
     UIMediatorBase::OnCloseClicked();
-    ShowCustomizationButtons();
 }

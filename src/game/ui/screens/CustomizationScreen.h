@@ -113,6 +113,7 @@ public:
     static inline engine::Static<bool> disableCloseButton{false};
 
     void Inject(Injection& in);
+    engine::Task<> Show(std::any args) override;
 
     void OnAgreeClicked();
     // The camera is at the part: the popup shows with its opening animation.
@@ -127,6 +128,7 @@ protected:
     engine::AssetReference GetAssetReference(ViewsConfig& config) override {
         return PopupRef(config, PopupType::Customization);
     }
+    void Init() override;
     void HandleLoadedAsset(engine::Template* pref) override;
     void HandleArgs(std::any args) override;
     void ShowReady() override;
@@ -134,6 +136,8 @@ protected:
 
 private:
     bool TutorialDone() const;
+    // The lobby's return becomes the only step on the next arrival at the overview.
+    void OnlyOnMainArrival();
 
     IVanService* vanService = nullptr;
     IUserNetHandler* userNetHandler = nullptr;
@@ -142,6 +146,7 @@ private:
     std::string cutsceneKey;
     engine::Ref<CameraPoints> cameraPoint;
     int price = 0;
-    // A showing waits for the camera to be at the part before the view shows.
+    // A showing waits for the camera to be at the part before the view shows; the camera may get there first.
     bool waitingForCamera = false;
+    bool cameraArrived = false;
 };

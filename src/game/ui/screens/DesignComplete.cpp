@@ -82,6 +82,10 @@ void DesignCompleteMediator::HandleLoadedAsset(engine::Template* pref) {
     OnChangeInternetStatus();
 }
 
+GameScreenMediator* DesignCompleteMediator::Lobby() const {
+    return uiService ? uiService->TryToGetWindow<GameScreenMediator>() : nullptr;
+}
+
 void DesignCompleteMediator::OnChangeInternetStatus() {
     if (viewInstance) viewInstance->SetAdsButtonInteractable(internetController && internetController->IsOnline());
 }
@@ -100,8 +104,7 @@ void DesignCompleteMediator::ShowReady() {
     UIMediatorBase::ShowReady();
     adRewardTaken = false;
     viewInstance->SetPressable(true);
-    if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->OnHideUI();
-    if (soundBase) soundBase->PlayMainSceneMusic();
+    if (GameScreenMediator* lobby = Lobby()) lobby->OnViewShowed();
     GameManager* gm = GameManager::Instance.Get();
     if (gm) gm->AddReward(rewards);
     // The desktop has no rewarded advertisements to offer, so the second grant is not offered.
@@ -126,7 +129,7 @@ void DesignCompleteMediator::OnCloseClicked() {
 
 void DesignCompleteMediator::HideReady() {
     UIMediatorBase::HideReady();
-    if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->OnShowUI(true);
+    if (GameScreenMediator* lobby = Lobby()) lobby->OnShowUI(true);
     int complete = 0;
     if (dataService && dataService->StaticData() && dataService->StaticData()->VansConfig()) {
         for (const VanContainer& van : dataService->StaticData()->VansConfig()->VansContainers()) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class GameScreenMediator;
 class InternetController;
 
 class DesignCompleteView : public BaseView {
@@ -66,6 +67,9 @@ protected:
     void OnCloseClicked() override;
 
 private:
+    // The lobby this popup opens over.
+    GameScreenMediator* Lobby() const;
+
     InternetController* internetController = nullptr;
     Rewards rewards;
     // The advertisement's second grant is taken once a showing.

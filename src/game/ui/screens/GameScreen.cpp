@@ -377,8 +377,15 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
         if (userNetHandler) userNetHandler->SetShownPiggyBankPopup(shown);
     });
     if (userService) userService->ProfileUpdated().Add(this, [this](UserData* record) { OnUpdateProfile(record); });
+    if (CameraViewState* main = CameraViewState::Find(CameraViewState::State::Main))
+        main->OnReachedViewTarget.Add(this, [this] { ShowCustomizationButtons(); });
     fishingScene = engine::Runtime::Current().Find("Fishing Scene");
     if (fishingScene) fishingScene->SetActive(false);
+    if (CameraViewState* fishing = CameraViewState::Find(CameraViewState::State::Fishing)) {
+        fishing->Enter.Add(this, [this] {
+            if (fishingScene) fishingScene->SetActive(true);
+        });
+    }
     if (livesTimer) {
         livesTimer->InfinityLivesRemain().Add(this, [this](float seconds) {
             if (viewInstance) viewInstance->SetInfinityLivesTime(seconds);

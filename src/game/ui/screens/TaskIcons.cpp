@@ -1,5 +1,6 @@
 #include "game/ui/screens/TaskIcons.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/SmoothPath.h"
@@ -145,7 +146,13 @@ void TaskIconButton::ShowVanObjects(bool skipPrice) {
 void TaskIconButton::MoveCameraToItemPosition() {
     CameraViewState* view = CameraViewState::Find(CameraViewState::State::Customisation);
     CameraPoints* point = cameraPoint.Get();
-    if (!view || !point) return;
+    if (!view) return;
+    if (!point) {
+        // A part without its spot is still shown, from where the view's camera last stood.
+        engine::Log::Error("The part {} has no camera point", GetEntity().Name());
+        CameraFocus::ChangeState(CameraViewState::State::Customisation, false, nullptr);
+        return;
+    }
     const engine::Entity& spot = point->GetEntity();
     glm::vec3 at = spot.Position();
     if (engine::SmoothPath* to = view->toPath.Get(); to && to->WaypointCount() > 1) to->SetWaypointWorld(1, at);
@@ -158,6 +165,9 @@ void TaskIconButton::MoveCameraToItemPosition() {
     target->SetRotation(spot.Rotation());
     target->SetPosition(at + spot.Forward());
     engine::Ref<engine::Entity> targetRef = target;
+    // One of each per icon, replaced at every flight: the look target they hold is this flight's.
+    view->OnReachedViewTarget.Remove(this);
+    view->Exit.Remove(this);
     view->OnReachedViewTarget.Add(this, [] { CameraFocus::CanInteract = true; });
     view->Exit.Add(this, [targetRef] {
         if (engine::Entity* left = targetRef.Get()) engine::Runtime::Current().Destroy(left);

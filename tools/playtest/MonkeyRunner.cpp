@@ -1,0 +1,200 @@
+// The monkey command: random play by a player who presses everything. Sessions of a few hundred steps, each on a
+// fresh save from a random stage of progress, spread over worker processes. A step taps a control that a press
+// would reach, taps anywhere, taps twice at once, taps without waiting for an animation, waits, leaves the game for
+// a while or cuts the connection. Every so often, and at the end, the session checks that a player can still get
+// back to the lobby's play button by closing what is open and playing out a level; when that fails it is a lock.
+// Every step is a line of the script language, so a failing session prints the script that repeats it.
+#include "playtest/Harness.h"
+#include "playtest/Workers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace playtest {
+
+namespace {
+
+constexpr int kStepsPerSession = 400;
+constexpr int kCheckEvery = 100;
+constexpr int kRecoveryTries = 60;
+
+bool Has(const engine::Json& list, const std::string& item) {
+    return list.is_array() && std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Names a player reads as the way out of a screen, tried first when getting back to the lobby.
+bool LooksLikeAWayOut(const std::string& name) {
+    for (const char* word : {"Close", "Continue", "Back", "Leave", "Exit", "Claim", "Collect", "Next", "Ok", "OK",
+                             "Skip", "No", "Later", "Home", "Quit", "GiveUp"}) {
+        if (name.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+class Session {
+public:
+    Session(const Options& options, uint64_t seed, int steps) : harness_(options), random_(seed), steps_(steps) {}
+
+    engine::Json Run() {
+        Do(StageOfProgress());
+        Do("until button Play");
+        bool online = true;
+        int done = 0;
+        for (; done < steps_ && !locked_; ++done) {
+            engine::Json state = State();
+            const engine::Json& buttons = state["buttons"];
+            const int roll = Roll(100);
+            if (roll < 45 && buttons.is_array() && !buttons.empty()) {
+                Do("tap " + buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>());
+                Do("wait " + Seconds(0.1, 1.5));
+            } else if (roll < 60) {
+                Do(TapAnywhere());
+                Do("wait " + Seconds(0.05, 1.0));
+            } else if (roll < 68) {
+                const std::string tap = TapAnywhere();
+                Do(tap);
+                Do(tap);
+            } else if (roll < 76 && buttons.is_array() && !buttons.empty()) {
+                // No wait: the next step comes in the middle of whatever the press started.
+                Do("tap " + buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>());
+            } else if (roll < 90) {
+                Do("wait " + Seconds(0.2, 4.0));
+            } else if (roll < 95) {
+                Do("away " + Seconds(5, 7200));
+            } else {
+                online = !online;
+                Do(online ? "online on" : "online off");
+                Do("wait " + Seconds(0.5, 3.0));
+            }
+            if ((done + 1) % kCheckEvery == 0) CheckWayBack();
+        }
+        if (!locked_) {
+            if (!online) Do("online on");
+            CheckWayBack();
+        }
+        engine::Json result{{"steps", done}, {"errors", errors_.size()}, {"locks", locked_ ? 1 : 0}};
+        result["screens"] = engine::Json(std::vector<std::string>(screens_.begin(), screens_.end()));
+        if (!errors_.empty()) result["first_error"] = errors_.front();
+        if (!errors_.empty() || locked_) result["script"] = script_;
+        harness_.Quit();
+        return result;
+    }
+
+private:
+    int Roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+    std::string Seconds(double from, double to) {
+        double s = std::uniform_real_distribution<double>(from, to)(random_);
+        return std::to_string(std::round(s * 100) / 100);
+    }
+    std::string TapAnywhere() {
+        return "tap-at " + std::to_string(Roll(540)) + " " + std::to_string(Roll(960));
+    }
+
+    // A random player: somewhere in the campaign, with some coins, crystals and lives, the story seen or not.
+    std::string StageOfProgress() {
+        engine::Json record{{"LastMatch2Level", 1 + Roll(10)},
+                            {"Coins", Roll(4) * Roll(800)},
+                            {"Crystals", Roll(3) * Roll(120)},
+                            {"TutorialComplete", Roll(3) != 0},
+                            {"TutorialStagesCompleted", Roll(3) != 0 ? 4 : Roll(4)}};
+        Do("pref Lives " + std::to_string(Roll(6)));
+        return "put users/me " + record.dump();
+    }
+
+    engine::Json Do(const std::string& line) {
+        script_.push_back(line);
+        engine::Json answer = engine::Json::parse(harness_.Execute(line), nullptr, false);
+        return answer;
+    }
+
+    // The state, read without a script line: reading changes nothing.
+    engine::Json State() {
+        engine::Json state = engine::Json::parse(harness_.Execute("state"), nullptr, false);
+        if (state.is_discarded()) return {};
+        for (const auto& screen : state["screens"]) screens_.insert(screen.get<std::string>());
+        const engine::Json& errors = state["errors"];
+        if (errors.is_array()) {
+            for (size_t i = errors_.size(); i < errors.size(); ++i) errors_.push_back(errors[i].get<std::string>());
+        }
+        return state;
+    }
+
+    // Closes what is open and plays out a running level until the lobby's play button is reached again.
+    void CheckWayBack() {
+        for (int attempt = 0; attempt < kRecoveryTries; ++attempt) {
+            engine::Json state = State();
+            const engine::Json& buttons = state["buttons"];
+            if (Has(buttons, "Play") && Has(state["screens"], "Game") && state["level"].is_null()) return;
+            const engine::Json& level = state["level"];
+            if (level.is_object() && (level["state"] == "Playing" || level["state"] == "Tutorial")) {
+                Do("autoplay");
+                Do("wait 2");
+                continue;
+            }
+            std::vector<std::string> ways;
+            if (buttons.is_array()) {
+                for (const auto& b : buttons)
+                    if (LooksLikeAWayOut(b.get<std::string>())) ways.push_back(b.get<std::string>());
+            }
+            if (!ways.empty()) {
+                Do("tap " + ways[Roll(static_cast<int>(ways.size()))]);
+            } else if (buttons.is_array() && !buttons.empty() && attempt % 3 == 2) {
+                Do("tap " + buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>());
+            }
+            Do("wait 2");
+        }
+        locked_ = true;
+    }
+
+    Harness harness_;
+    std::mt19937_64 random_;
+    int steps_;
+    std::vector<std::string> script_;
+    std::vector<std::string> errors_;
+    std::set<std::string> screens_;
+    bool locked_ = false;
+};
+
+}  // namespace
+
+int RunMonkey(const Options& options, std::ostream& out) {
+    const int total = std::max(1, options.steps);
+    const size_t sessions = static_cast<size_t>((total + kStepsPerSession - 1) / kStepsPerSession);
+    int steps = 0, errors = 0, locks = 0;
+    std::set<std::string> screens;
+    engine::Json firstFailure;
+    auto tally = [&](const engine::Json& line) {
+        steps += line.value("steps", 0);
+        errors += line.value("errors", 0);
+        locks += line.value("locks", 0);
+        for (const auto& screen : line["screens"]) screens.insert(screen.get<std::string>());
+        if (line.contains("script") && firstFailure.is_null()) firstFailure = line;
+    };
+    const bool clean = RunInWorkers(
+        sessions, options.jobs,
+        [&](size_t i) {
+            Options session = options;
+            session.data.clear();
+            const int left = total - static_cast<int>(i) * kStepsPerSession;
+            return Session(session, options.seed * 7919ULL + i, std::min(kStepsPerSession, left)).Run();
+        },
+        tally);
+    engine::Json result{{"steps", steps}, {"errors", errors}, {"locks", locks}};
+    result["screens"] = engine::Json(std::vector<std::string>(screens.begin(), screens.end()));
+    if (!firstFailure.is_null()) {
+        if (firstFailure.contains("first_error")) result["first_error"] = firstFailure["first_error"];
+        result["script"] = firstFailure["script"];
+    }
+    out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return clean && errors == 0 && locks == 0 && steps == total ? 0 : 1;
+}
+
+}  // namespace playtest

@@ -1,0 +1,91 @@
+// The tour command: each window and popup reached as a player reaches it, from a fresh save, and pictured. A stop
+// is the screen's type name and the script lines that lead there; the picture is taken once the screen shows and
+// its opening has settled.
+#include "playtest/Harness.h"
+#include "playtest/Workers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace playtest {
+
+namespace {
+
+struct Stop {
+    std::string screen;
+    std::vector<std::string> lines;
+};
+
+// A player past the first-run story, with coins to spend.
+const char* kPlayer =
+    R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "Coins": 2400, "Crystals": 60})";
+
+std::vector<Stop> Stops() {
+    return {
+        {"Company", {"wait 0.5"}},
+        {"Loading", {"until screen Loading", "wait 0.3"}},
+        {"Game", {kPlayer, "until button Play", "wait 1"}},
+        {"Info", {kPlayer, "until button Play", "tap Plus", "until screen Info", "wait 1"}},
+        {"Clients", {kPlayer, "until button Play", "tap Vans", "until screen Clients", "wait 1"}},
+        {"Customization",
+         {kPlayer, "until button Play", "tap Walls", "wait 0.5", "tap Walls", "until screen Customization", "wait 2"}},
+        {"GameField", {kPlayer, "level 1", "wait 2"}},
+        {"LostConnection", {kPlayer, "until button Play", "online off", "until screen LostConnection", "wait 1"}},
+    };
+}
+
+bool Shows(const engine::Json& state, const std::string& screen) {
+    const engine::Json& screens = state["screens"];
+    return screens.is_array() && std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+
+engine::Json Visit(const Options& base, const Stop& stop, const std::string& folder) {
+    Options options = base;
+    options.data.clear();
+    engine::Json line{{"screen", stop.screen}};
+    Harness harness(options);
+    for (const std::string& step : stop.lines) {
+        engine::Json answer = engine::Json::parse(harness.Execute(step), nullptr, false);
+        if (!answer.is_object() || answer["ok"] != true) {
+            line["error"] = step + ": " + (answer.is_object() ? answer.value("error", "") : "no answer");
+            harness.Quit();
+            return line;
+        }
+    }
+    engine::Json state = engine::Json::parse(harness.Execute("state"), nullptr, false);
+    if (!Shows(state, stop.screen)) {
+        line["error"] = "not shown; the screens are " + state["screens"].dump();
+    } else {
+        const std::string file = (std::filesystem::path(folder) / (stop.screen + ".png")).string();
+        engine::Json shot = engine::Json::parse(harness.Execute("shot " + file), nullptr, false);
+        if (shot.is_object() && shot["ok"] == true)
+            line["file"] = file;
+        else
+            line["error"] = shot.is_object() ? shot.value("error", "") : "no picture";
+    }
+    harness.Quit();
+    return line;
+}
+
+}  // namespace
+
+int RunTour(const Options& options, const std::string& folder, std::ostream& out) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::vector<Stop> stops = Stops();
+    int status = 0;
+    const bool clean = RunInWorkers(
+        stops.size(), options.jobs, [&](size_t i) { return Visit(options, stops[i], folder); },
+        [&](const engine::Json& line) {
+            if (line.contains("error")) status = 1;
+            out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        });
+    return clean ? status : 1;
+}
+
+}  // namespace playtest
