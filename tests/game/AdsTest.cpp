@@ -5,11 +5,15 @@
 #include "FakeNetwork.h"
 #include "PlayerFixture.h"
 #include "engine/assets/Resources.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/InternetController.h"
 #include "game/player/AdsManager.h"
 #include "game/player/ConsentSetup.h"
+#include "game/player/StandInScreens.h"
 #include "platform/Completions.h"
 #include "platform/PlatformConfig.h"
 #include "platform/ads/Ads.h"
@@ -186,6 +190,32 @@ TEST_F(AdsTest, OfflineNothingLoadsOrShowsAndComingBackOnlineLoadsAgain) {
     EXPECT_TRUE(platform->Ads().PausesAppWhileShowing());
     EXPECT_EQ(Requests(), kRewardedUnits) << "the client is initialised again and the ads loaded";
     EXPECT_TRUE(ads->CheckRewardedAd(GamePlaceAds::FreeDailyIap));
+}
+
+// The house advertisement as the player sees it: it counts its length down, and closing it early is not watching it.
+TEST_F(AdsTest, TheHouseAdvertisementCountsDownAndAnEarlyCloseIsNotAWatch) {
+    engine::Entity* root =
+        runtime->Instantiate(*engine::Resources::Load<engine::Template>("ui/HouseAd"), nullptr, true);
+    auto* screen = root->GetComponent<HouseAdScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->screen->ActiveSelf());
+    std::vector<bool> watched;
+    for (int show = 0; show < 2; ++show) {
+        // As the platform's advertisement asks for it.
+        ASSERT_TRUE(platform->StandInScreens().showAd);
+        platform->StandInScreens().showAd(platform::LocalAds::kAdSeconds,
+                                          [&watched](bool toTheEnd) { watched.push_back(toTheEnd); });
+        EXPECT_TRUE(screen->screen->ActiveSelf());
+        RunFor(show == 0 ? 2 : platform::LocalAds::kAdSeconds + 0.2);
+        EXPECT_EQ(screen->countdown->text, show == 0 ? "Reward in 3" : "Reward earned!");
+        EXPECT_EQ(screen->rewardBadge->ActiveSelf(), show == 1);
+        screen->Close();
+        screen->Close();
+        EXPECT_FALSE(screen->screen->ActiveSelf());
+    }
+    EXPECT_EQ(watched, (std::vector<bool>{false, true})) << "each show is closed once";
+    runtime->DestroyImmediate(root);
+    EXPECT_FALSE(platform->StandInScreens().showAd) << "a screen that goes takes its show back";
 }
 
 }  // namespace
