@@ -23,6 +23,13 @@ struct FaultPlan {
     ServiceFaults documents;
     ServiceFaults http;
     ServiceFaults analytics;
+    // Loads of advertisements (initialising the client always works).
+    ServiceFaults ads;
+    // The consent information update, and the loading of the consent form.
+    ServiceFaults consent;
+    ServiceFaults consentForm;
+    // App events of the social client.
+    ServiceFaults social;
     // The disk fills up once the save file reaches this size; 0 for no limit.
     int64_t saveFileLimitBytes = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/http/Reachability.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/preferences/SavedPreferences.h"
+#include "platform/social/Social.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +70,9 @@ SaveOpenResult Platform::Open(const std::string& dataFolder) {
     notifications_ = std::make_unique<DesktopNotifications>(*completions_);
     device_ = std::make_unique<platform::Device>(dataFolder);
     device_->UniqueId();
+    ads_ = std::make_unique<LocalAds>(*completions_, faults_, screens_);
+    consent_ = std::make_unique<LocalConsent>(*completions_, faults_, screens_, *device_, config_.consentRegion);
+    social_ = std::make_unique<LocalSocial>(dataFolder, faults_);
     alive_ = std::make_shared<Platform*>(this);
     current = this;
     return result;
@@ -79,6 +83,9 @@ void Platform::Close() {
     alive_.reset();
     if (current == this) current = nullptr;
     file_.Commit();
+    social_.reset();
+    consent_.reset();
+    ads_.reset();
     notifications_.reset();
     analytics_.reset();
     reachability_.reset();
@@ -136,5 +143,8 @@ Analytics& Platform::AnalyticsClient() { return Need(analytics_); }
 Notifications& Platform::LocalNotifications() { return Need(notifications_); }
 Device& Platform::ThisDevice() { return Need(device_); }
 Completions& Platform::Queue() { return Need(completions_); }
+LocalAds& Platform::Ads() { return Need(ads_); }
+LocalConsent& Platform::Consent() { return Need(consent_); }
+SocialClient& Platform::Social() { return Need(social_); }
 
 }  // namespace platform

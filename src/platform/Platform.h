@@ -1,10 +1,12 @@
 #pragma once
 // The phone's services, as the game reaches them on this desktop: documents, preferences, web requests and
-// reachability, analytics, notifications and the device. main (or a test) makes one, opens it on the data folder
+// reachability, analytics, notifications, advertisements with their consent form, the social client and the
+// device. main (or a test) makes one, opens it on the data folder
 // and installs it into the runtime, which then runs its completions in the platform phase and commits the
 // frame's saves in the commit phase. It outlives the game's services, which hold references into it.
 #include "platform/FaultPlan.h"
 #include "platform/PlatformConfig.h"
+#include "platform/ads/Ads.h"
 #include "platform/save/SaveFile.h"
 
 #include <memory>
@@ -25,10 +27,12 @@ class DocumentStore;
 class EmbeddedDocumentStore;
 class HttpClient;
 class JsonLinesAnalytics;
+class LocalSocial;
 class Notifications;
 class Preferences;
 class Reachability;
 class SavedPreferences;
+class SocialClient;
 class SystemReachability;
 
 class Platform {
@@ -55,6 +59,11 @@ public:
     Analytics& AnalyticsClient();
     Notifications& LocalNotifications();
     Device& ThisDevice();
+    LocalAds& Ads();
+    LocalConsent& Consent();
+    SocialClient& Social();
+    // The screens through which the advertisement and the consent form show themselves; the game fills them.
+    AdScreens& StandInScreens() { return screens_; }
     const PlatformConfig& Config() const { return config_; }
     Completions& Queue();
 
@@ -94,6 +103,10 @@ private:
     std::unique_ptr<JsonLinesAnalytics> analytics_;
     std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<Device> device_;
+    AdScreens screens_;
+    std::unique_ptr<LocalAds> ads_;
+    std::unique_ptr<LocalConsent> consent_;
+    std::unique_ptr<LocalSocial> social_;
     std::shared_ptr<Platform*> alive_;
     bool inFrame_ = false;
 };

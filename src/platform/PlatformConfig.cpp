@@ -19,6 +19,14 @@ void ReadText(const nlohmann::json& file, const char* key, std::string& into) {
     else
         engine::Log::Warning("{}: \"{}\" is not a text and is ignored", PlatformConfig::kFileName, key);
 }
+void ReadBool(const nlohmann::json& file, const char* key, bool& into) {
+    auto found = file.find(key);
+    if (found == file.end()) return;
+    if (found->is_boolean())
+        into = found->get<bool>();
+    else
+        engine::Log::Warning("{}: \"{}\" is not true or false and is ignored", PlatformConfig::kFileName, key);
+}
 }  // namespace
 
 PlatformConfig PlatformConfig::Load(const std::string& dataFolder) {
@@ -36,6 +44,7 @@ PlatformConfig PlatformConfig::Load(const std::string& dataFolder) {
     ReadText(file, "probe", config.probeUrl);
     ReadText(file, "time", config.timeUrl);
     ReadText(file, "database", config.databaseServer);
+    ReadBool(file, "consentRegion", config.consentRegion);
     if (auto links = file.find("links"); links != file.end()) {
         if (!links->is_object()) {
             engine::Log::Warning("{}: \"links\" is not an object and is ignored", kFileName);

@@ -3,7 +3,7 @@
 // key in "platform.json" in the data folder. A malformed file is logged and ignored whole; a key of the wrong kind
 // is logged and ignored alone.
 //   {"probe": "https://...", "time": "https://.../api/ip", "database": "embedded",
-//    "links": {"store": "...", "privacy": "...", "terms": "..."}}
+//    "links": {"store": "...", "privacy": "...", "terms": "..."}, "consentRegion": false}
 #include <map>
 #include <string>
 
@@ -18,6 +18,8 @@ struct PlatformConfig {
     std::string timeUrl = "https://worldtimeapi.org/api/ip";
     // The document server; "embedded" keeps it in the save file.
     std::string databaseServer = "embedded";
+    // The device lies where the player must be asked for consent before advertisements.
+    bool consentRegion = false;
     // Outbound links by name: "store" (the game's store page), "privacy", "terms".
     std::map<std::string, std::string> links = {
         {"store", "https://tilvaro.quenmar.example/"},

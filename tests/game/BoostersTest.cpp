@@ -4,6 +4,9 @@
 #include "PuzzleFixture.h"
 
 #include "engine/ui/Button.h"
+#include "game/economy/BoostersService.h"
+#include "game/economy/BoostersTimer.h"
+#include "game/framework/ApplicationService.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
@@ -412,3 +415,43 @@ TEST_F(BoostersTest, OnlyAnInLevelTutorialSetsTheLevelsState) {
 }
 
 }  // namespace
+
+// Infinity periods as the level's buttons meet them: one free use an enabling for an in-level kind the booster
+// service flags, a chosen infinite pre-level booster let go when its period ends, and no countdown while the level
+// plays, while a level on its way out counts as none.
+TEST_F(BoostersTest, InfinityGivesOneFreeUseAndNoCountdownRunsWhileTheLevelPlays) {
+    BoostersService flags;
+    flags.SetIsInfinityPaintRoller(true);
+    BoostersService::Instance = &flags;
+    StartLevel(Board(5, 5, 20, {}));
+    BoostButton* roller = buttons[BoostType::PaintRoller];
+    EXPECT_TRUE(roller->infinity);
+    EXPECT_FALSE(buttons[BoostType::Saw]->infinity);
+    UseOn(BoostType::PaintRoller, 2, 2);
+    PlayOut();
+    EXPECT_EQ(users.user.LevelBooster3, 3) << "the first use is free";
+    UseOn(BoostType::PaintRoller, 2, 2);
+    PlayOut();
+    EXPECT_EQ(users.user.LevelBooster3, 2);
+
+    engine::Entity* object = runtime_->CreateEntity("Rocket");
+    object->AddComponent<engine::Button>();
+    auto* rocket = object->AddComponent<BoostButton>();
+    rocket->boostType = BoostType::Rocket;
+    rocket->infinity = true;
+    Step(2);
+    EXPECT_TRUE(rocket->selected) << "an infinite pre-level booster chooses itself";
+    BoostersTimer::InfinityRocketEnded.Raise();
+    EXPECT_FALSE(rocket->selected);
+
+    DiContainer services;
+    services.BindInstance<IApplicationService>(
+        runtime_->CreateEntity("ApplicationService")->AddComponent<ApplicationService>(), false);
+    auto* timer = static_cast<BoostersTimer*>(services.BindSingleton<IBoostersTimer, BoostersTimer>());
+    const engine::DateTime end = engine::DateTime::Now().AddSeconds(60);
+    timer->UpdateInfinitySawTimer(end);
+    EXPECT_FALSE(timer->Running(InfinityBoosterType::Saw));
+    runtime_->Destroy(&level->GetEntity());
+    timer->UpdateInfinitySawTimer(end);
+    EXPECT_TRUE(timer->Running(InfinityBoosterType::Saw));
+}

@@ -101,6 +101,20 @@ struct Application::Events {
     }
 };
 
+namespace {
+int requestedFrameRate = 0;
+int requestedVSync = 1;
+}  // namespace
+
+void Application::SetTargetFrameRate(int framesPerSecond) { requestedFrameRate = std::max(0, framesPerSecond); }
+int Application::TargetFrameRate() { return requestedFrameRate; }
+
+void Application::SetVSyncCount(int count) {
+    requestedVSync = std::max(0, count);
+    if (Graphics::IsOpen()) SDL_GL_SetSwapInterval(requestedVSync > 0 ? 1 : 0);
+}
+int Application::VSyncCount() { return requestedVSync; }
+
 Application::Application() : events_(std::make_unique<Events>()) {}
 
 Application::~Application() {
@@ -171,7 +185,8 @@ void Application::Quit() {
 void Application::RunFrame() {
     uint64_t frequency = SDL_GetPerformanceFrequency();
     uint64_t start = SDL_GetPerformanceCounter();
-    double period = options_.framesPerSecond > 0 ? 1.0 / options_.framesPerSecond : 0;
+    const int framesPerSecond = requestedFrameRate > 0 ? requestedFrameRate : options_.framesPerSecond;
+    double period = framesPerSecond > 0 ? 1.0 / framesPerSecond : 0;
     // The runtime clamps long frames; the first frame counts as one period.
     double delta = lastFrameCounter_ ? static_cast<double>(start - lastFrameCounter_) / static_cast<double>(frequency)
                                      : (period > 0 ? period : 1 / 30.0);

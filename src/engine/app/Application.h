@@ -43,6 +43,13 @@ public:
     bool Minimised() const { return minimised_; }
     int64_t FramesRun() const { return framesRun_; }
 
+    // What the game asks of the frame loop: frames a second (0 keeps the app's own) and the vertical-sync count (0
+    // off, 1 every refresh), applied from the next frame. The game sets them once at start-up.
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();
+    static void SetVSyncCount(int count);
+    static int VSyncCount();
+
     // The desktop's services.
     static void OpenUrl(const std::string& url);
     // A message the player must read, in a box of its own (over the window when there is one); logged too.

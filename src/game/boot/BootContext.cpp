@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Runtime.h"
+#include "game/economy/BoostersService.h"
+#include "game/economy/BoostersTimer.h"
 #include "game/economy/LivesService.h"
 #include "game/economy/LivesTimer.h"
 #include "game/economy/RewardsProvider.h"
@@ -12,6 +14,7 @@
 #include "game/framework/ApplicationService.h"
 #include "game/framework/DataService.h"
 #include "game/framework/InternetController.h"
+#include "game/player/AdsManager.h"
 #include "game/player/FirebaseAnalyticsService.h"
 #include "game/player/FirestoreService.h"
 #include "game/player/UserNetHandler.h"
@@ -26,6 +29,7 @@
 #include "game/ui/screens/StatusScreens.h"
 #include "game/vans/VanService.h"
 #include "platform/Platform.h"
+#include "platform/ads/Ads.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
 #include "platform/documents/DocumentStore.h"
@@ -44,7 +48,8 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("gameManager", &BootContext::gameManager)
         .Field("serverTime", &BootContext::serverTime)
         .Field("soundBase", &BootContext::soundBase)
-        .Field("tutorialManager", &BootContext::tutorialManager);
+        .Field("tutorialManager", &BootContext::tutorialManager)
+        .Field("adsManager", &BootContext::adsManager);
 }
 
 void BootContext::SetupContainers() {
@@ -60,6 +65,7 @@ void BootContext::SetupContainers() {
         c.BindInstance<platform::Analytics>(&p->AnalyticsClient(), false);
         c.BindInstance<platform::Notifications>(&p->LocalNotifications(), false);
         c.BindInstance<platform::Device>(&p->ThisDevice(), false);
+        c.BindInstance<platform::AdsClient>(&p->Ads(), false);
         c.BindInstance<platform::PlatformConfig>(const_cast<platform::PlatformConfig*>(&p->Config()), false);
     }
     engine::Entity* scene = GetEntity().Parent();
@@ -83,6 +89,10 @@ void BootContext::SetupContainers() {
     c.BindTemplate<ServerTime>(serverTime, scene);    // 19
     c.BindTemplate<GameManager>(gameManager, scene);  // 20
     c.BindSingleton<IVanService, VanService>();       // 21
+    c.BindTemplate<AdsManager>(adsManager, scene);    // 24
+    BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
+    c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
+    c.BindSingleton<IBoostersService, BoostersService>();  // 33
 }
 
 void BootContext::Update() {

@@ -44,6 +44,7 @@ private:
     engine::Template* serverTime = nullptr;
     engine::Template* soundBase = nullptr;
     engine::Template* tutorialManager = nullptr;
+    engine::Template* adsManager = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };

@@ -5,10 +5,7 @@
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
 
-LivesTimer::~LivesTimer() {
-    *alive = false;
-    Unsubscribe();
-}
+LivesTimer::~LivesTimer() { Unsubscribe(); }
 
 void LivesTimer::PostConstructor() {
     if (!applicationService) return;
@@ -35,29 +32,6 @@ void LivesTimer::OnPause(bool paused) {
 }
 
 void LivesTimer::UpdateInfinityLivesTimer(engine::DateTime time) {
-    if (!applicationService) return;
-    applicationService->StopSpecificCoroutine(countdown);
-    countdown = {};
-    countdown = applicationService->StartSimpleCoroutine(Countdown(time, alive));
-}
-
-void LivesTimer::Tell(float seconds) {
-    infinityLivesTimeLeft = seconds;
-    infinityLivesRemain.Raise(seconds);
-}
-
-engine::Routine LivesTimer::Countdown(engine::DateTime target, std::shared_ptr<bool> alive) {
     const engine::DateTime now = firestoreService ? firestoreService->GetLocalTime() : engine::DateTime::Now();
-    auto seconds = static_cast<float>((target - now).TotalSeconds());
-    Tell(seconds);
-    for (;;) {
-        if (seconds <= 0) {
-            infinityLivesEnded.Raise();
-            co_return;
-        }
-        Tell(seconds);
-        co_await engine::RealSeconds(1);
-        if (!*alive) co_return;
-        seconds -= 1;
-    }
+    countdown.Start(applicationService, now, time);
 }

@@ -3,11 +3,9 @@
 // seconds towards an end time read once when it starts, on the application service's routine runner, so a slowed
 // or stopped game clock does not slow it. It is corrected only by a restart: the lives service restarts it on
 // every delivery of the record while infinite lives are on, and it restarts itself on every resume.
-#include "engine/core/Routine.h"
 #include "game/economy/ILivesTimer.h"
+#include "game/economy/SecondsCountdown.h"
 #include "game/framework/DiContainer.h"
-
-#include <memory>
 
 class IApplicationService;
 class IFirestoreService;
@@ -24,9 +22,9 @@ public:
         in.Then([this] { PostConstructor(); });
     }
 
-    engine::Event<float>& InfinityLivesRemain() override { return infinityLivesRemain; }
-    engine::Event<>& InfinityLivesEnded() override { return infinityLivesEnded; }
-    float InfinityLivesTimeLeft() const override { return infinityLivesTimeLeft; }
+    engine::Event<float>& InfinityLivesRemain() override { return countdown.Remain(); }
+    engine::Event<>& InfinityLivesEnded() override { return countdown.Ended(); }
+    float InfinityLivesTimeLeft() const override { return countdown.TimeLeft(); }
     void UpdateInfinityLivesTimer(engine::DateTime time) override;
 
 private:
@@ -34,15 +32,10 @@ private:
     void OnPause(bool paused);
     void OnDestroyed();
     void Unsubscribe();
-    engine::Routine Countdown(engine::DateTime target, std::shared_ptr<bool> alive);
-    void Tell(float seconds);
 
     IUserService* userService = nullptr;
     IApplicationService* applicationService = nullptr;
     IFirestoreService* firestoreService = nullptr;
-    engine::Event<float> infinityLivesRemain;
-    engine::Event<> infinityLivesEnded;
-    float infinityLivesTimeLeft = 0;
-    engine::RoutineHandle countdown;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // A start with time left tells it twice.
+    SecondsCountdown countdown{true};
 };

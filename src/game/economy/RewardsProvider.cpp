@@ -6,40 +6,12 @@
 #include "game/player/IFirestoreService.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
+#include "game/player/InfinityBoosters.h"
 #include "game/player/UserData.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/GameSettings.h"
 #include "platform/preferences/Preferences.h"
-
-namespace {
-
-// Each infinity booster's end time in the record and its writer.
-struct InfinityBoosterField {
-    engine::DateTime UserData::*endTime;
-    void (IUserNetHandler::*write)(bool, engine::DateTime);
-};
-
-InfinityBoosterField FieldOf(InfinityBoosterType type) {
-    switch (type) {
-        case InfinityBoosterType::Rocket:
-            return {&UserData::InfinityRocketEndTime, &IUserNetHandler::SetInfinityRocket};
-        case InfinityBoosterType::Dynamite:
-            return {&UserData::InfinityDynamiteEndTime, &IUserNetHandler::SetInfinityDynamite};
-        case InfinityBoosterType::ColorBomb:
-            return {&UserData::InfinityColorBombEndTime, &IUserNetHandler::SetInfinityColorBomb};
-        case InfinityBoosterType::Hammer:
-            return {&UserData::InfinityHammerEndTime, &IUserNetHandler::SetInfinityHammer};
-        case InfinityBoosterType::Saw: return {&UserData::InfinitySawEndTime, &IUserNetHandler::SetInfinitySaw};
-        case InfinityBoosterType::PaintRoller:
-            return {&UserData::InfinityPaintRollerEndTime, &IUserNetHandler::SetInfinityPaintRoller};
-        case InfinityBoosterType::Windmill:
-            return {&UserData::InfinityWindmillEndTime, &IUserNetHandler::SetInfinityWindmill};
-    }
-    return {nullptr, nullptr};
-}
-
-}  // namespace
 
 void RewardsProvider::ReceiveReward(RewardType rewardType, int receiveValue) {
     const UserData* user = userService ? userService->CurrentUser() : nullptr;
@@ -140,8 +112,8 @@ void RewardsProvider::AddInfiniteLives(int seconds) {
 
 void RewardsProvider::ReceiveReward(InfinityBoosterType infinityBoosterType, int durationInMinutes) {
     const UserData* user = userService ? userService->CurrentUser() : nullptr;
-    const InfinityBoosterField field = FieldOf(infinityBoosterType);
-    if (!user || !firestoreService || !userNetHandler || !field.endTime) return;
+    const InfinityBoosterFields& field = InfinityBoosterOf(infinityBoosterType);
+    if (!user || !firestoreService || !userNetHandler) return;
     const engine::DateTime stored = (user->*field.endTime).ToLocal();
     const engine::DateTime now = firestoreService->GetLocalTime();
     const engine::DateTime start = stored > now ? stored : now;

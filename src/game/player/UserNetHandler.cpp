@@ -2,6 +2,7 @@
 
 #include "game/player/IFirestoreService.h"
 #include "game/player/IUserService.h"
+#include "game/player/InfinityBoosters.h"
 #include "game/player/UserData.h"
 #include "platform/documents/DocumentValues.h"
 
@@ -35,30 +36,6 @@ const BoosterCounter* CounterOf(BoostType type) {
     }
     return nullptr;
 }
-
-struct InfinityBooster {
-    bool UserData::*flag;
-    DateTime UserData::*endTime;
-    const char* flagField;
-    const char* endField;
-};
-enum InfinityKind { kRocket, kDynamite, kColorBomb, kHammer, kSaw, kPaintRoller, kWindmill };
-const std::array<InfinityBooster, 7> kInfinityBoosters = {{
-    {&UserData::InfinityRocket, &UserData::InfinityRocketEndTime, CollectionsTags::UserInfinityRocket,
-     CollectionsTags::UserInfinityRocketEndTime},
-    {&UserData::InfinityDynamite, &UserData::InfinityDynamiteEndTime, CollectionsTags::UserInfinityDynamite,
-     CollectionsTags::UserInfinityDynamiteEndTime},
-    {&UserData::InfinityColorBomb, &UserData::InfinityColorBombEndTime, CollectionsTags::UserInfinityColorBomb,
-     CollectionsTags::UserInfinityColorBombEndTime},
-    {&UserData::InfinityHammer, &UserData::InfinityHammerEndTime, CollectionsTags::UserInfinityHammer,
-     CollectionsTags::UserInfinityHammerEndTime},
-    {&UserData::InfinitySaw, &UserData::InfinitySawEndTime, CollectionsTags::UserInfinitySaw,
-     CollectionsTags::UserInfinitySawEndTime},
-    {&UserData::InfinityPaintRoller, &UserData::InfinityPaintRollerEndTime, CollectionsTags::UserInfinityPaintRoller,
-     CollectionsTags::UserInfinityPaintRollerEndTime},
-    {&UserData::InfinityWindmill, &UserData::InfinityWindmillEndTime, CollectionsTags::UserInfinityWindmill,
-     CollectionsTags::UserInfinityWindmillEndTime},
-}};
 
 }  // namespace
 
@@ -248,29 +225,35 @@ void UserNetHandler::SetPiggyBankLevelCompleted(int value) {
 void UserNetHandler::SetShownPiggyBankPopup(bool value) { WriteField(CollectionsTags::ShownPiggyBankPopup, value); }
 void UserNetHandler::SetMaxHealth(int count) { WriteField(CollectionsTags::MaxHealth, count); }
 
-void UserNetHandler::SetInfinityBooster(int kind, bool state, DateTime endTime) {
+void UserNetHandler::SetInfinityBooster(InfinityBoosterType kind, bool state, DateTime endTime) {
     UserData* user = Record();
     if (!user) return;
-    const InfinityBooster& booster = kInfinityBoosters[static_cast<size_t>(kind)];
+    const InfinityBoosterFields& booster = InfinityBoosterOf(kind);
     user->*booster.flag = state;
     user->*booster.endTime = UserData::AsStored(endTime);
     Write({{booster.flagField, state}, {booster.endField, platform::TimestampValue(endTime)}});
 }
 
-void UserNetHandler::SetInfinityRocket(bool state, DateTime endTime) { SetInfinityBooster(kRocket, state, endTime); }
+void UserNetHandler::SetInfinityRocket(bool state, DateTime endTime) {
+    SetInfinityBooster(InfinityBoosterType::Rocket, state, endTime);
+}
 void UserNetHandler::SetInfinityDynamite(bool state, DateTime endTime) {
-    SetInfinityBooster(kDynamite, state, endTime);
+    SetInfinityBooster(InfinityBoosterType::Dynamite, state, endTime);
 }
 void UserNetHandler::SetInfinityColorBomb(bool state, DateTime endTime) {
-    SetInfinityBooster(kColorBomb, state, endTime);
+    SetInfinityBooster(InfinityBoosterType::ColorBomb, state, endTime);
 }
-void UserNetHandler::SetInfinityHammer(bool state, DateTime endTime) { SetInfinityBooster(kHammer, state, endTime); }
-void UserNetHandler::SetInfinitySaw(bool state, DateTime endTime) { SetInfinityBooster(kSaw, state, endTime); }
+void UserNetHandler::SetInfinityHammer(bool state, DateTime endTime) {
+    SetInfinityBooster(InfinityBoosterType::Hammer, state, endTime);
+}
+void UserNetHandler::SetInfinitySaw(bool state, DateTime endTime) {
+    SetInfinityBooster(InfinityBoosterType::Saw, state, endTime);
+}
 void UserNetHandler::SetInfinityPaintRoller(bool state, DateTime endTime) {
-    SetInfinityBooster(kPaintRoller, state, endTime);
+    SetInfinityBooster(InfinityBoosterType::PaintRoller, state, endTime);
 }
 void UserNetHandler::SetInfinityWindmill(bool state, DateTime endTime) {
-    SetInfinityBooster(kWindmill, state, endTime);
+    SetInfinityBooster(InfinityBoosterType::Windmill, state, endTime);
 }
 
 void UserNetHandler::SetVIPProgress(const VIPProgressData* value) {

@@ -2,6 +2,7 @@
 // The record writer: a plain object bound as IUserNetHandler, stateless beyond the two services it writes through.
 // See IUserNetHandler.h for what the calls promise.
 #include "engine/core/Json.h"
+#include "game/economy/RewardTypes.h"
 #include "game/framework/DiContainer.h"
 #include "game/player/IUserNetHandler.h"
 
@@ -78,7 +79,7 @@ private:
     // Sets a field to one value, when there is a player to write for.
     template <typename V>
     void WriteField(const char* name, const V& value);
-    void SetInfinityBooster(int kind, bool state, engine::DateTime endTime);
+    void SetInfinityBooster(InfinityBoosterType kind, bool state, engine::DateTime endTime);
 
     IUserService* userService = nullptr;
     IFirestoreService* firestoreService = nullptr;

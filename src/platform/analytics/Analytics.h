@@ -33,6 +33,7 @@ public:
 };
 
 struct FaultPlan;
+struct ServiceFaults;
 
 // Events appended as JSON lines to "analytics.jsonl" in the data folder. When the file would pass its size limit
 // it becomes "analytics.1.jsonl" (replacing the older one) and a new file is begun, so the two never hold more
@@ -42,7 +43,9 @@ public:
     static constexpr const char* kFileName = "analytics.jsonl";
     static constexpr const char* kOldFileName = "analytics.1.jsonl";
 
-    JsonLinesAnalytics(std::string folder, const FaultPlan& faults, int64_t limitBytes = 1 << 20);
+    JsonLinesAnalytics(std::string folder, const FaultPlan& faults, int64_t limitBytes = 1 << 20,
+                       std::string fileName = kFileName, std::string oldFileName = kOldFileName,
+                       ServiceFaults FaultPlan::*faultsEntry = nullptr);
 
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters = {}) override;
     void SetCollectionEnabled(bool enabled) override { enabled_ = enabled; }
@@ -50,7 +53,9 @@ public:
 
 private:
     std::string folder_;
+    std::string fileName_, oldFileName_;
     const FaultPlan& faults_;
+    ServiceFaults FaultPlan::*faultsEntry_;  // the plan's entry this file reads; the analytics one when null
     int64_t limitBytes_;
     bool enabled_ = true;
     Observer observer_;

@@ -12,13 +12,21 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::string folder, const FaultPlan& faults, int64_t limitBytes)
-    : folder_(std::move(folder)), faults_(faults), limitBytes_(limitBytes) {}
+JsonLinesAnalytics::JsonLinesAnalytics(std::string folder, const FaultPlan& faults, int64_t limitBytes,
+                                       std::string fileName, std::string oldFileName,
+                                       ServiceFaults FaultPlan::*faultsEntry)
+    : folder_(std::move(folder)),
+      fileName_(std::move(fileName)),
+      oldFileName_(std::move(oldFileName)),
+      faults_(faults),
+      faultsEntry_(faultsEntry ? faultsEntry : &FaultPlan::analytics),
+      limitBytes_(limitBytes) {}
 
 void JsonLinesAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
     if (!enabled_) return;
-    if (faults_.analytics.fail) {
-        engine::Log::Warning("Analytics event {} was not sent: {}", name, faults_.analytics.failMessage);
+    const ServiceFaults& faults = faults_.*faultsEntry_;
+    if (faults.fail) {
+        engine::Log::Warning("Event {} was not sent: {}", name, faults.failMessage);
         return;
     }
     engine::Json params = engine::Json::object();
@@ -30,11 +38,11 @@ void JsonLinesAnalytics::LogEvent(std::string_view name, const std::vector<Analy
                           {"parameters", std::move(params)}};
     std::string line = event.dump() + "\n";
 
-    fs::path path = fs::path(folder_) / kFileName;
+    fs::path path = fs::path(folder_) / fileName_;
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (!ec && static_cast<int64_t>(size + line.size()) > limitBytes_) {
-        fs::rename(path, fs::path(folder_) / kOldFileName, ec);
+        fs::rename(path, fs::path(folder_) / oldFileName_, ec);
     }
     std::ofstream out(path, std::ios::app | std::ios::binary);
     out << line;

@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/economy/BoostersService.h"
+#include "game/economy/BoostersTimer.h"
 #include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/LevelManager.h"
@@ -82,12 +84,36 @@ void BoostButton::LoadParameters() {
 void BoostButton::Start() {
     LoadParameters();
     UpdateState();
+    // A chosen infinite pre-level booster is let go when its period ends.
+    engine::Event<>* ended = nullptr;
+    if (boostType == BoostType::Rocket) ended = &BoostersTimer::InfinityRocketEnded;
+    if (boostType == BoostType::Dynamite) ended = &BoostersTimer::InfinityDynamiteEnded;
+    if (boostType == BoostType::ColorBomb) ended = &BoostersTimer::InfinityColorBombEnded;
+    if (ended) ended->Add(this, &BoostButton::ForceDeselect);
+}
+
+void BoostButton::OnDestroy() {
+    for (engine::Event<>* ended : {static_cast<engine::Event<>*>(&BoostersTimer::InfinityRocketEnded),
+                                   static_cast<engine::Event<>*>(&BoostersTimer::InfinityDynamiteEnded),
+                                   static_cast<engine::Event<>*>(&BoostersTimer::InfinityColorBombEnded)}) {
+        ended->Remove(this, &BoostButton::ForceDeselect);
+    }
 }
 
 void BoostButton::OnEnable() {
     SetBackground(engine::Color::White());
     selected = false;
     defaultedToSelected = false;
+    // The in-level buttons are named 1 to 4 in the order hammer, saw, paint roller, fan; enabling never clears the
+    // flag, which the first use spends.
+    static constexpr InfinityBoosterType kBySuffix[] = {InfinityBoosterType::Hammer, InfinityBoosterType::Saw,
+                                                        InfinityBoosterType::PaintRoller,
+                                                        InfinityBoosterType::Windmill};
+    const std::string& name = GetEntity().Name();
+    if (BoostersService* boosters = BoostersService::Instance.Get(); boosters && !name.empty()) {
+        const char last = name.back();
+        if (last >= '1' && last <= '4' && boosters->IsInfinity(kBySuffix[last - '1'])) infinity = true;
+    }
     if (GameManager* gm = GameManager::Instance.Get()) count = gm->GetBoosterCount(boostType);
     UpdateState();
 }

@@ -66,6 +66,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void Update() override;
 
     int Count() const { return count; }
