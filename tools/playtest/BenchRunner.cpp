@@ -38,29 +38,8 @@ double RssMb() {
 
 double Round(double v) { return std::round(v * 100) / 100; }
 
-}  // namespace
-
-int RunBench(const Options& options, std::ostream& out) {
-    nlohmann::json line;
-    Harness harness(options);
-    // To the first frame drawn.
-    Clock::time_point start = Clock::now();
-    harness.Frames(1);
-    harness.DrawFrame();
-    line["first_frame_ms"] = Round(Ms(Clock::now() - start));
-
-    // The lobby, drawn every frame.
-    harness.Frames(200);
-    std::vector<double> lobby;
-    for (int i = 0; i < 150; ++i) {
-        Clock::time_point t = Clock::now();
-        harness.Frames(1);
-        harness.DrawFrame();
-        lobby.push_back(Ms(Clock::now() - t));
-    }
-    line["lobby_p99_ms"] = Round(P99(lobby));
-
-    // A level: the start, then frames drawn while the bot plays.
+// A level: the start, then frames drawn while the bot plays; then levels played without drawing.
+void MeasureLevels(Harness& harness, nlohmann::json& line) {
     harness.ResetFrameTimes();
     harness.StartLevel(1);
     line["level_load_ms"] = Round(harness.LongestFrameMs());
@@ -89,6 +68,39 @@ int RunBench(const Options& options, std::ostream& out) {
     }
     line["logic_p99_ms"] = Round(P99(logic));
     line["speedup"] = wallSeconds > 0 ? std::round(gameSeconds / wallSeconds) : 0;
+}
+
+}  // namespace
+
+int RunBench(const Options& options, std::ostream& out) {
+    nlohmann::json line;
+    Harness harness(options);
+    // To the first frame drawn.
+    Clock::time_point start = Clock::now();
+    harness.Frames(1);
+    harness.DrawFrame();
+    line["first_frame_ms"] = Round(Ms(Clock::now() - start));
+
+    // The lobby, drawn every frame.
+    harness.Frames(200);
+    std::vector<double> lobby;
+    for (int i = 0; i < 150; ++i) {
+        Clock::time_point t = Clock::now();
+        harness.Frames(1);
+        harness.DrawFrame();
+        lobby.push_back(Ms(Clock::now() - t));
+    }
+    line["lobby_p99_ms"] = Round(P99(lobby));
+
+    // A level cannot always be reached (a player still in the first-run story has no play button): the figures
+    // measured so far are still printed, with the reason.
+    try {
+        MeasureLevels(harness, line);
+    } catch (const CommandError& error) {
+        line["error"] = error.message;
+        out << line.dump() << "\n";
+        return 1;
+    }
     line["rss_mb"] = Round(RssMb());
     harness.Quit();
     out << line.dump() << "\n";

@@ -59,6 +59,8 @@ struct Options {
 class Harness {
 public:
     static constexpr double kFrameSeconds = 1.0 / 30.0;
+    // Game seconds a level's board may stay covered by the interface before the bot gives up ("covered").
+    static constexpr double kCoveredSeconds = 20;
 
     explicit Harness(Options options);
     ~Harness();
@@ -82,8 +84,8 @@ public:
     // the level's number; fails when it does not reach play.
     int StartLevel(int number);
     // The bot plays the running level by tapping cells, knowing only what a player sees. Answers "result" (won,
-    // lost, out_of_moves, left or stuck), "taps", "seconds" and "grid" (the first disagreement between the board's
-    // grids and its pieces, or null).
+    // lost, out_of_moves, left, covered or stuck), "taps", "seconds" and "grid" (the first disagreement between
+    // the board's grids and its pieces, or null).
     engine::Json Autoplay(const AutoplayOptions& options = {});
     // In a tutorial: taps what the window points at; false when it points at nothing.
     bool FollowTutorial();

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/EventSystem.h"
 #include "game/puzzle/board/Field.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/LevelManager.h"
@@ -14,6 +15,8 @@
 #include "playtest/Bot.h"
 #include "playtest/GameProbe.h"
 #include "playtest/Harness.h"
+
+#include "engine/ui/EventSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,6 +96,7 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     std::string result;
     engine::Json grid = nullptr;
     engine::Json lastGoals = nullptr;  // the goals as last seen in play
+    int covered = 0;                   // tries in a row that found the board covered
     auto elapsed = [&] { return engine::Time::NowPrecise() - start; };
     for (;;) {
         const std::string state = GameProbe::LevelState();
@@ -151,6 +155,17 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
         glm::vec2 at;
         std::string error;
         if (!GameProbe::CellPoint(cell->x, cell->y, at, error)) throw CommandError{error};
+        // Something of the interface over the board (a popup, a notice) takes the press: a player waits for it or
+        // answers it, and a board covered for long ends the play.
+        if (!engine::EventSystem::RaycastAll(at).empty()) {
+            if (++covered * 3 * kFrameSeconds > kCoveredSeconds) {
+                result = "covered";
+                break;
+            }
+            Frames(3);
+            continue;
+        }
+        covered = 0;
         LevelManager* lm = LevelManager::Instance.Get();
         const int before = lm && lm->moves ? lm->moves->GetValue() : 0;
         TapView(at);

@@ -133,16 +133,17 @@ private:
             engine::Json state = State();
             const engine::Json& buttons = state["buttons"];
             if (Has(buttons, "Play") && Has(state["screens"], "Game") && state["level"].is_null()) return;
-            const engine::Json& level = state["level"];
-            if (level.is_object() && (level["state"] == "Playing" || level["state"] == "Tutorial")) {
-                Do("autoplay");
-                Do("wait 2");
-                continue;
-            }
             std::vector<std::string> ways;
             if (buttons.is_array()) {
                 for (const auto& b : buttons)
                     if (LooksLikeAWayOut(b.get<std::string>())) ways.push_back(b.get<std::string>());
+            }
+            // A level is played out unless something over it asks to be answered first.
+            const engine::Json& level = state["level"];
+            if (ways.empty() && level.is_object() && (level["state"] == "Playing" || level["state"] == "Tutorial")) {
+                Do("autoplay");
+                Do("wait 2");
+                continue;
             }
             if (!ways.empty()) {
                 Do("tap " + ways[Roll(static_cast<int>(ways.size()))]);

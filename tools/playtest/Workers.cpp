@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -39,18 +41,34 @@ bool RunInWorkers(size_t jobs, int workers, const std::function<engine::Json(siz
         pipes.push_back(fdopen(fds[0], "r"));
         pids.push_back(pid);
     }
-    for (FILE* in : pipes) {
-        std::string line;
-        char buffer[8192];
-        while (std::fgets(buffer, sizeof buffer, in)) {
-            line += buffer;
-            if (line.empty() || line.back() != '\n') continue;  // a long line arrives in pieces
-            engine::Json parsed = engine::Json::parse(line, nullptr, false);
-            line.clear();
-            if (!parsed.is_discarded()) onLine(parsed);
+    // Lines are taken from whichever worker has one, so that no worker waits on a full pipe for another.
+    std::vector<std::string> partial(pipes.size());
+    std::vector<pollfd> open;
+    for (FILE* in : pipes) open.push_back({fileno(in), POLLIN, 0});
+    size_t left = open.size();
+    while (left > 0) {
+        if (poll(open.data(), open.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
         }
-        std::fclose(in);
+        for (size_t w = 0; w < open.size(); ++w) {
+            if (open[w].fd < 0 || !(open[w].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[8192];
+            const ssize_t got = read(open[w].fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                open[w].fd = -1;
+                --left;
+                continue;
+            }
+            partial[w].append(buffer, static_cast<size_t>(got));
+            for (size_t end; (end = partial[w].find('\n')) != std::string::npos;) {
+                engine::Json parsed = engine::Json::parse(partial[w].substr(0, end), nullptr, false);
+                partial[w].erase(0, end + 1);
+                if (!parsed.is_discarded()) onLine(parsed);
+            }
+        }
     }
+    for (FILE* in : pipes) std::fclose(in);
     bool clean = true;
     for (pid_t pid : pids) {
         int code = 0;

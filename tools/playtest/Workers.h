@@ -1,7 +1,7 @@
 #pragma once
 // Runs many independent jobs over worker processes (the game's state is one per process): worker w takes jobs w,
 // w + n, w + 2n ... and writes each job's answer, one JSON line, back to the parent, which hands every line to
-// `onLine` as it arrives, worker by worker.
+// `onLine` as it arrives.
 #include "engine/core/Json.h"
 
 #include <cstddef>

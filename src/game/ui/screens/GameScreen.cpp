@@ -86,6 +86,14 @@ VanController* GameScreenView::CurrentVan() const { return vanController.Get(); 
 
 UserData* GameScreenView::Record() const { return userService ? userService->CurrentUser() : nullptr; }
 
+bool GameScreenView::LevelInFront() const {
+    auto* level = uiService ? uiService->TryToGetWindow<Match2GamePopupMediator>() : nullptr;
+    if (!level) return false;
+    const MediatorStatusType status = level->Status(), target = level->TargetStatus();
+    return status == MediatorStatusType::Showed || status == MediatorStatusType::Showing ||
+           target == MediatorStatusType::Showing || target == MediatorStatusType::Showed;
+}
+
 template <typename... A>
 void GameScreenView::Gated(engine::Event<A...>& event, A... args) {
     if (!CameraFocus::CanInteract) return;
@@ -200,6 +208,9 @@ void GameScreenView::OnHideUI() {
 }
 
 void GameScreenView::OnShowUI(bool resetButtons) {
+    // Nothing of the lobby comes back over a level: a camera arrival or a popup closed under it would otherwise
+    // bring the controls and icons up over the board.
+    if (LevelInFront()) return;
     if (viewAnimator) {
         viewAnimator->ResetTrigger(close);
         viewAnimator->SetTrigger(open);
@@ -334,6 +345,7 @@ void GameScreenView::RedrawButtons(bool) {
 engine::Routine GameScreenView::DelayedIconRefresh() {
     co_await engine::EndOfFrame();
     co_await engine::Until([this] { return !rigBrain || !rigBrain->IsBlending(); });
+    if (LevelInFront()) co_return;
     OnShowUI(false);
     UpdateCompleteVanUIButtons(GetCompletedInteriors());
     for (const engine::Ref<TaskIconButton>& icon : iconButtons) {

@@ -166,6 +166,8 @@ private:
     engine::Routine DelayedIconRefresh();
     void RebuildMedallions();
     UserData* Record() const;
+    // A level window is shown or on its way: the lobby stays hidden under it.
+    bool LevelInFront() const;
 
     engine::Ref<engine::Button> clientsButton;
     engine::Ref<engine::Button> ftpButton;

@@ -1,0 +1,57 @@
+// The monkey and the tour against the real game: random presses from random stages of progress log no error and
+// always leave a way back to the lobby, and the tour reaches and pictures every screen it knows the way to.
+#include "playtest/Harness.h"
+
+#include "game/GameTypes.h"
+#include "game/boot/GameStart.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+playtest::Options GameOptions() {
+    RegisterGameTypes();
+    playtest::Options options;
+    options.now = "2027-03-01T10:00:00Z";
+    options.jobs = 2;
+    options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
+    return options;
+}
+
+TEST(MonkeyTest, RandomPlayLogsNoErrorAndAlwaysFindsTheWayBack) {
+    playtest::Options options = GameOptions();
+    options.steps = 800;
+    options.seed = 11;
+    std::ostringstream out;
+    const int status = playtest::RunMonkey(options, out);
+    const nlohmann::json result = nlohmann::json::parse(out.str());
+    EXPECT_EQ(status, 0) << out.str();
+    EXPECT_EQ(result["steps"], 800);
+    EXPECT_EQ(result["errors"], 0) << result.value("first_error", "");
+    EXPECT_EQ(result["locks"], 0) << result["script"].dump();
+}
+
+TEST(MonkeyTest, TheTourPicturesEveryScreenItKnows) {
+    const std::string folder = ::testing::TempDir() + "tilvaro-tour-" + std::to_string(getpid());
+    std::ostringstream out;
+    EXPECT_EQ(playtest::RunTour(GameOptions(), folder, out), 0) << out.str();
+    std::istringstream lines(out.str());
+    int pictures = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json stop = nlohmann::json::parse(line);
+        ASSERT_TRUE(stop.contains("file")) << line;
+        EXPECT_TRUE(std::filesystem::file_size(stop["file"].get<std::string>()) > 1000) << line;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 8);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
