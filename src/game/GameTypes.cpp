@@ -24,6 +24,8 @@
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
 #include "game/ui/screens/DesignComplete.h"
+#include "game/ui/screens/LevelResults.h"
+#include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
@@ -83,6 +85,12 @@ void RegisterGameTypes() {
     for (const engine::TypeInfo* type :
          {&BuildingIcon::StaticType(), &CustomizationScreenView::StaticType(), &CounterContainer::StaticType(),
           &VanUIItem::StaticType(), &ClientsListPopupView::StaticType(), &DesignCompleteView::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    // The popups around a level: its results, its continue and its exit, more lives and boosters.
+    for (const engine::TypeInfo* type :
+         {&LevelCompleteView::StaticType(), &OutOfMovesView::StaticType(), &QuitMatch2View::StaticType(),
+          &MoreLivesPopupView::StaticType(), &BuyBoostersView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     RegisterViewEnums();

@@ -23,6 +23,7 @@
 #include "game/ui/framework/IUIService.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/DesignComplete.h"
+#include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/StatusScreens.h"
@@ -415,7 +416,16 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     }
     if (gameManager) {
         gameManager->onShowGame.Add(this, [this] { ShowGame(); });
+        gameManager->onShowBuyBoosters.Add(this, [this](BoosterParameter* asked) {
+            if (uiService && asked) uiService->ShowPopup<BuyBoostersMediator>(*asked);
+        });
+        gameManager->onCloseGamePopups.Add(this, [this] {
+            if (uiService && uiService->IsOpen<BuyBoostersMediator>()) uiService->TryClosePopup<BuyBoostersMediator>();
+        });
     }
+    view->LivesClicked.Add(this, [this] {
+        if (uiService) uiService->ShowPopup<MoreLivesPopupMediator>();
+    });
     view->SoundPlay.Add(this, [this](const std::string& name) { SoundPlayed(name); });
     view->InitView(uiService, userService, vanUIButtonsController, vanService, this, dataService);
 }

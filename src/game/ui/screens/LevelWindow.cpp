@@ -12,6 +12,7 @@
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/LevelResults.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,21 +124,16 @@ void Match2GamePopupMediator::OnGameReward(const std::map<LevelHandle::RewardTyp
             userNetHandler->SetLastMatch2Level(last + 1);
         }
     }
-    // The level is over: back to the lobby.
-    if (gm) gm->GameEnd();
+    if (uiService) uiService->ShowPopup<LevelCompleteMediator>();
 }
 
 void Match2GamePopupMediator::OnPrefailed() {
-    // Out of moves with goals left: the level is given up and the lobby comes back.
-    if (analyticsService)
-        if (LevelManager* lm = LevelManager::Instance.Get())
-            analyticsService->HandleLevelEnd(lm->levelNum, false, lm->moveCounter);
-    if (GameManager* gm = GameManager::Instance.Get()) gm->GameEnd();
+    if (uiService) uiService->ShowPopup<OutOfMovesMediator>();
 }
 
 void Match2GamePopupMediator::OnFailed() {
     if (analyticsService)
         if (LevelManager* lm = LevelManager::Instance.Get())
             analyticsService->HandleLevelEnd(lm->levelNum, false, lm->moveCounter);
-    if (GameManager* gm = GameManager::Instance.Get()) gm->GameEnd();
+    if (uiService) uiService->ShowPopup<QuitMatch2Mediator>(PlayPressState::None);
 }

@@ -1,0 +1,87 @@
+// The popups that end a level, driven by taps: a continue is paid once however often the button is pressed while
+// the popup closes, giving up brings the lobby back with its buttons working, and the lives popup sells a refill
+// only below the cap.
+#include "playtest/Harness.h"
+
+#include "game/GameTypes.h"
+#include "game/boot/GameStart.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Level 5 of this folder runs out of moves on every play.
+std::vector<Json> RunScript(const std::string& script) {
+    RegisterGameTypes();
+    playtest::Options options;
+    options.now = "2027-03-01T10:00:00Z";
+    options.content = TILVARO_TEST_DATA "/../../playtest/short";
+    options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
+    std::vector<Json> answers;
+    {
+        playtest::Harness harness(options);
+        std::istringstream in(script);
+        std::ostringstream out;
+        harness.RunScript(in, out);
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
+    }
+    return answers;
+}
+
+bool Has(const Json& list, const std::string& item) {
+    for (const auto& x : list) {
+        if (x == item) return true;
+    }
+    return false;
+}
+
+const char* kPlayer =
+    R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5, "Crystals": 120})"
+    "\n";
+
+TEST(LevelEndTest, AContinueIsPaidOnceAndGivingUpBringsTheLobbyBack) {
+    const std::vector<Json> answers = RunScript(std::string(kPlayer) +
+                                                "level 5\nautoplay\n"
+                                                "until screen OutOfMoves\nwait 1\nstate\n"
+                                                "tap Pay\ntap Pay\nwait 2\nstate\nautoplay\n"
+                                                "until screen OutOfMoves\nwait 1\ntap GiveUp\ntap GiveUp\nwait 3\nstate\n"
+                                                "tap Play\nuntil screen GameField\nstate\n");
+    for (const Json& answer : answers) ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    const Json& offered = answers[answers.size() - 15];
+    EXPECT_TRUE(Has(offered["buttons"], "Pay") && Has(offered["buttons"], "GiveUp"));
+    const Json& paid = answers[answers.size() - 11];
+    EXPECT_EQ(paid["record"]["Crystals"], 70) << "two presses, one continue";
+    EXPECT_EQ(paid["level"]["moves"], 5);
+    EXPECT_EQ(paid["screens"].back(), "GameField");
+    const Json& lobby = answers[answers.size() - 4];
+    EXPECT_EQ(lobby["screens"], Json::array({"Game"}));
+    EXPECT_TRUE(Has(lobby["buttons"], "Play"));
+    EXPECT_TRUE(lobby["errors"].empty());
+    EXPECT_EQ(answers.back()["screens"].back(), "GameField") << "the lobby's play button works again";
+}
+
+TEST(LevelEndTest, ARefillIsSoldOnlyBelowTheCapAndOnlyOnce) {
+    const std::vector<Json> answers = RunScript("pref Lives 1\n" + std::string(kPlayer) +
+                                                "until button Play\ntap Lives\nwait 1\nstate\n"
+                                                "tap Refill\ntap Refill\nwait 2\nstate\n"
+                                                "tap Lives\nwait 1\nstate\n");
+    for (const Json& answer : answers) ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    const Json& low = answers[answers.size() - 8];
+    EXPECT_EQ(low["screens"].back(), "MoreLives");
+    EXPECT_TRUE(Has(low["buttons"], "Refill"));
+    const Json& refilled = answers[answers.size() - 4];
+    EXPECT_EQ(refilled["record"]["Crystals"], 70) << "two presses, one refill";
+    EXPECT_EQ(refilled["lives"], 5);
+    EXPECT_EQ(refilled["screens"], Json::array({"Game"}));
+    EXPECT_FALSE(Has(answers.back()["buttons"], "Refill")) << "no refill at full lives";
+}
+
+}  // namespace
