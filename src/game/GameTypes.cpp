@@ -24,6 +24,7 @@
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
 #include "game/ui/screens/DesignComplete.h"
+#include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
@@ -65,6 +66,7 @@ void RegisterGameTypes() {
                                          &GameScreenView::StaticType(),
                                          &InformationScreenView::StaticType(),
                                          &Match2GamePopupView::StaticType(),
+                                         &PregamePopupView::StaticType(),
                                          &BootContext::StaticType(),
                                          &ComponentInstaller::StaticType(),
                                          &ConfigAssetInstaller::StaticType()}) {

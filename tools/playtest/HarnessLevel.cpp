@@ -10,6 +10,7 @@
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/tutorial/TutorialGamePopup.h"
+#include "game/ui/screens/PregamePopup.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 #include "playtest/Bot.h"
@@ -77,8 +78,17 @@ int Harness::StartLevel(int number) {
     // The level controller takes a level chosen for this press from the preferences, and forgets it at once.
     Platform().Prefs().SetInt("DebugLevelStart", number);
     TapView(play);
+    // The lobby's press opens the pregame popup; its own play button starts the level.
+    bool pregamePlayed = false;
     for (ran = 0; !InPlay(GameProbe::LevelState()); ++ran) {
         if (ran >= limit) throw CommandError{"level " + std::to_string(number) + " never reached play"};
+        auto* pregame = RuntimeOf()->FindObjectOfType<PregamePopupView>();
+        if (!pregamePlayed && pregame && pregame->GetEntity().ActiveInHierarchy() &&
+            GameProbe::TapPoint(*RuntimeOf(), "Play", play, error)) {
+            TapView(play);
+            pregamePlayed = true;
+            continue;
+        }
         Frames(1);
     }
     return number;
