@@ -46,13 +46,6 @@ protected:
         PlayerTest::TearDown();
         engine::Resources::UnmountAll();
     }
-    // Frames with the wall clock moving along, as on a device.
-    void Live(double seconds) {
-        for (double t = 0; t < seconds; t += player::test::kFrame) {
-            engine::WallClock::Advance(TimeSpan::FromSeconds(player::test::kFrame));
-            Frames();
-        }
-    }
     DateTime Now() { return firestore->GetLocalTime(); }
     double HoursFromNow(DateTime end) { return (end - Now()).TotalHours(); }
 

@@ -42,12 +42,6 @@ protected:
         PlayerTest::TearDown();
         engine::Resources::UnmountAll();
     }
-    void Live(double seconds) {
-        for (double t = 0; t < seconds; t += player::test::kFrame) {
-            engine::WallClock::Advance(TimeSpan::FromSeconds(player::test::kFrame));
-            Frames();
-        }
-    }
     DateTime Now() { return firestore->GetLocalTime(); }
     UserData& User() { return *users->CurrentUser(); }
     // What the pregame popup does when it shows: every kind from the record's end times.

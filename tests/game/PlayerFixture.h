@@ -109,6 +109,13 @@ protected:
         for (int i = 0; i < count; ++i) runtime->Frame(kFrame);
     }
     void RunFor(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
+    // Frames with the wall clock moving along, as on a device.
+    void Live(double seconds) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            engine::WallClock::Advance(engine::TimeSpan::FromSeconds(kFrame));
+            Frames();
+        }
+    }
     // Runs frames until the condition holds, for at most `seconds` of game time.
     bool RunUntil(const std::function<bool()>& condition, double seconds = 30) {
         for (double t = 0; t < seconds && !condition(); t += kFrame) Frames();

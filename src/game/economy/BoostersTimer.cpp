@@ -31,26 +31,10 @@ void BoostersTimer::Inject(Injection& in) {
     in.Then([this] { PostConstructor(); });
 }
 
-BoostersTimer::~BoostersTimer() {
-    CleanUp.Remove(this);
-    Unsubscribe();
-}
+BoostersTimer::~BoostersTimer() { CleanUp.Remove(this); }
 
 void BoostersTimer::PostConstructor() {
-    if (!applicationService) return;
-    applicationService->PauseTriggered().Add(this, [this](bool paused) { OnPause(paused); });
-    applicationService->DestroyTriggered().Add(this, [this] { OnDestroyed(); });
-}
-
-void BoostersTimer::OnDestroyed() {
-    Unsubscribe();
-    applicationService = nullptr;
-}
-
-void BoostersTimer::Unsubscribe() {
-    if (!applicationService) return;
-    applicationService->PauseTriggered().Remove(this);
-    applicationService->DestroyTriggered().Remove(this);
+    pauseHook_.Attach(applicationService, [this](bool paused) { OnPause(paused); });
 }
 
 void BoostersTimer::Initialise() {

@@ -44,8 +44,6 @@ private:
     SecondsCountdown& Countdown(Kind kind) { return *countdowns_[Index(kind)]; }
     void PostConstructor();
     void OnPause(bool paused);
-    void OnDestroyed();
-    void Unsubscribe();
     void Start(Kind kind, engine::DateTime time);
 
     IUserService* userService = nullptr;
@@ -53,6 +51,7 @@ private:
     IFirestoreService* firestoreService = nullptr;
     engine::Event<> inLevelEnded_[4];
     std::array<std::unique_ptr<SecondsCountdown>, 7> countdowns_;
+    PauseHook pauseHook_;
 };
 
 // A level is being played: its controller exists and plays. A controller on its way out counts as none.

@@ -5,23 +5,8 @@
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
 
-LivesTimer::~LivesTimer() { Unsubscribe(); }
-
 void LivesTimer::PostConstructor() {
-    if (!applicationService) return;
-    applicationService->PauseTriggered().Add(this, [this](bool paused) { OnPause(paused); });
-    applicationService->DestroyTriggered().Add(this, [this] { OnDestroyed(); });
-}
-
-void LivesTimer::OnDestroyed() {
-    Unsubscribe();
-    applicationService = nullptr;
-}
-
-void LivesTimer::Unsubscribe() {
-    if (!applicationService) return;
-    applicationService->PauseTriggered().Remove(this);
-    applicationService->DestroyTriggered().Remove(this);
+    pauseHook.Attach(applicationService, [this](bool paused) { OnPause(paused); });
 }
 
 void LivesTimer::OnPause(bool paused) {

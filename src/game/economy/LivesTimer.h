@@ -13,8 +13,6 @@ class IUserService;
 
 class LivesTimer : public ILivesTimer {
 public:
-    ~LivesTimer() override;
-
     void Inject(Injection& in) {
         in(userService);
         in(applicationService);
@@ -30,12 +28,11 @@ public:
 private:
     void PostConstructor();
     void OnPause(bool paused);
-    void OnDestroyed();
-    void Unsubscribe();
 
     IUserService* userService = nullptr;
     IApplicationService* applicationService = nullptr;
     IFirestoreService* firestoreService = nullptr;
     // A start with time left tells it twice.
     SecondsCountdown countdown{true};
+    PauseHook pauseHook;
 };

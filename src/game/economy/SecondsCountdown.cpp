@@ -36,3 +36,24 @@ engine::Routine SecondsCountdown::Count(float seconds, std::shared_ptr<bool> ali
         seconds -= 1;
     }
 }
+
+void PauseHook::Attach(IApplicationService*& service, std::function<void(bool paused)> onPause) {
+    Release();
+    if (!service) return;
+    service_ = &service;
+    service->PauseTriggered().Add(this, std::move(onPause));
+    service->DestroyTriggered().Add(this, [this] {
+        IApplicationService** owner = service_;
+        Release();
+        if (owner) *owner = nullptr;
+    });
+}
+
+void PauseHook::Release() {
+    if (!service_) return;
+    if (IApplicationService* service = *service_) {
+        service->PauseTriggered().Remove(this);
+        service->DestroyTriggered().Remove(this);
+    }
+    service_ = nullptr;
+}

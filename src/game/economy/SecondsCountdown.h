@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
+#include <functional>
 #include <memory>
 
 class IApplicationService;
@@ -47,4 +48,22 @@ private:
     engine::RoutineHandle handle_;
     int starts_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Hears the application's pauses and resumes for a countdown's owner, which is not a scene object, until the owner or
+// the application service goes; when the service goes first, the owner's pointer to it is cleared, since its
+// routine runner goes with it.
+class PauseHook {
+public:
+    PauseHook() = default;
+    PauseHook(const PauseHook&) = delete;
+    PauseHook& operator=(const PauseHook&) = delete;
+    ~PauseHook() { Release(); }
+
+    // `service` is the owner's field; nothing happens while it is null.
+    void Attach(IApplicationService*& service, std::function<void(bool paused)> onPause);
+
+private:
+    void Release();
+    IApplicationService** service_ = nullptr;
 };

@@ -211,6 +211,13 @@ void BoostButton::ForceDeselect() {
 }
 
 void BoostButton::SpendBoostGame() {
+    // An in-level booster is taken up only while the board is in play or a tutorial step stands ready: a press
+    // while the level is still being set out, or while a tutorial window is still coming in, would arm it unseen by
+    // the step that asks for it, which would then wait for good.
+    if (LevelManager* lm = LevelManager::Instance.Get()) {
+        const GameState state = lm->GetGameState();
+        if (state != GameState::Playing && state != GameState::Tutorial) return;
+    }
     PlayClick();
     if (LevelManager* lm = LevelManager::Instance.Get()) lm->UnselectLevelBoosters(this);
     GameManager* gm = GameManager::Instance.Get();

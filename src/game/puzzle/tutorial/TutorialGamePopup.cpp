@@ -411,6 +411,12 @@ void TutorialGamePopup::ItemTouched(Item* item) {
         TutorialCompleted();
 }
 
+// The highlighted control ends the window only once the window is prepared: a press while it is still coming in
+// is ignored by the control too, so the step is neither skipped nor left waiting for a press already made.
+void TutorialGamePopup::HighlightedControlPressed() {
+    if (prepared_) TutorialCompleted();
+}
+
 void TutorialGamePopup::TutorialCompleted() {
     // Completed once: a second tap in the same window, or a force skip after it, does nothing.
     if (completed_) return;
@@ -627,7 +633,7 @@ void TutorialGamePopup::SetHighlightedObjectBoostButton() {
         if (booster->selected) booster->SpendBoost();
         booster->UpdateText();
     }
-    control->onClick.Add(this, &TutorialGamePopup::TutorialCompleted);
+    control->onClick.Add(this, &TutorialGamePopup::HighlightedControlPressed);
 }
 
 void TutorialGamePopup::SetHighlightedObjectCanvas() {
@@ -679,7 +685,7 @@ void TutorialGamePopup::RestoreHighlightedObject() {
     engine::Entity* object = FindPath(uiHighlightObject);
     if (!object) return;
     if (auto* control = object->GetComponent<engine::Button>())
-        control->onClick.Remove(this, &TutorialGamePopup::TutorialCompleted);
+        control->onClick.Remove(this, &TutorialGamePopup::HighlightedControlPressed);
     if (!highlightAddedCanvas_) return;
     highlightAddedCanvas_ = false;
     if (auto* raycaster = object->GetComponent<engine::UiRaycaster>()) engine::Runtime::Current().Destroy(raycaster);

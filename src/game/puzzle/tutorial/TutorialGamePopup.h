@@ -90,6 +90,7 @@ public:
     void AfterShowAnimation() override { PrepareTutorial(); }
     void PrepareTutorial();
     void ItemTouched(Item* item);
+    void HighlightedControlPressed();
     void TutorialCompleted();
     void NextTutorial();
     void EndTutorial();

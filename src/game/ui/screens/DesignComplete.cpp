@@ -6,6 +6,7 @@
 #include "engine/scene/SceneCodecs.h"
 #include "engine/scene/Template.h"
 #include "game/framework/InternetController.h"
+#include "game/player/AdsManager.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/ui/screens/GameScreen.h"
@@ -66,6 +67,7 @@ void DesignCompleteView::SetPressable(bool pressable) {
 
 void DesignCompleteMediator::Inject(Injection& in) {
     UIMediatorBase::Inject(in);
+    in(adsManager);
     in(internetController);
 }
 
@@ -107,8 +109,8 @@ void DesignCompleteMediator::ShowReady() {
     if (GameScreenMediator* lobby = Lobby()) lobby->OnViewShowed();
     GameManager* gm = GameManager::Instance.Get();
     if (gm) gm->AddReward(rewards);
-    // The desktop has no rewarded advertisements to offer, so the second grant is not offered.
-    viewInstance->TurnOnOffAdsButton(false);
+    viewInstance->TurnOnOffAdsButton(adsManager && adsManager->CheckRewardedAd(GamePlaceAds::WinReward));
+    OnChangeInternetStatus();
     viewInstance->CreateRewards(PrepareRewards());
     if (soundBase) soundBase->PlayOneShot("jingle_finish_van");
 }
@@ -117,6 +119,8 @@ void DesignCompleteMediator::OnAdsRewardButtonClicked() {
     if (!CanPress() || adRewardTaken) return;
     adRewardTaken = true;
     viewInstance->SetPressable(false);
+    if (adsManager) adsManager->ShowRewardedAd(GamePlaceAds::WinReward);
+    // The reward does not wait for the advertisement's outcome.
     if (GameManager* gm = GameManager::Instance.Get()) gm->AddReward(rewards);
     Hide({});
 }

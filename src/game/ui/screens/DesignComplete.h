@@ -17,6 +17,7 @@
 #include <vector>
 
 class GameScreenMediator;
+class AdsManager;
 class InternetController;
 
 class DesignCompleteView : public BaseView {
@@ -70,6 +71,7 @@ private:
     // The lobby this popup opens over.
     GameScreenMediator* Lobby() const;
 
+    AdsManager* adsManager = nullptr;
     InternetController* internetController = nullptr;
     Rewards rewards;
     // The advertisement's second grant is taken once a showing.
