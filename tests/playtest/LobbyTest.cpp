@@ -182,6 +182,15 @@ TEST(LobbyTest, ThePregameNamesTheStageAndTellsOnlyTheRunningFreePeriods) {
     }
 }
 
+TEST(LobbyTest, OfflineThePregamesCrystalsTellOfTheLostConnectionAndThePopupStaysUnder) {
+    auto answers = RunScript(Player(kBoosters) +
+                             "until button Play\ntap Play\nwait 2\nonline off\nwait 3\ntap Plus\nwait 2\nstate\n");
+    const Json& state = answers.back();
+    ASSERT_TRUE(state["ok"]) << state.dump();
+    EXPECT_TRUE(Has(state["screens"], "LostConnection")) << state["screens"].dump();
+    EXPECT_TRUE(Has(state["screens"], "Pregame")) << state["screens"].dump();
+}
+
 TEST(LobbyTest, CameraModeLeavesOnlyTheToggleAndComesBack) {
     auto answers = RunScript(Player("") + "until button Play\ntap Camera\nwait 2\nstate\ntap Camera\nwait 2\nstate\n");
     ASSERT_EQ(answers.size(), 8u);
