@@ -26,6 +26,7 @@
 #include "game/ui/screens/DesignComplete.h"
 #include "game/ui/screens/LevelResults.h"
 #include "game/ui/screens/PurchasePopups.h"
+#include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
@@ -67,6 +68,7 @@ void RegisterGameTypes() {
                                          &GameScreenView::StaticType(),
                                          &InformationScreenView::StaticType(),
                                          &Match2GamePopupView::StaticType(),
+                                         &PregamePopupView::StaticType(),
                                          &BootContext::StaticType(),
                                          &ComponentInstaller::StaticType(),
                                          &ConfigAssetInstaller::StaticType()}) {

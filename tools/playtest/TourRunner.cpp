@@ -34,6 +34,7 @@ std::vector<Stop> Stops() {
         {"Clients", {kPlayer, "until button Play", "tap Vans", "until screen Clients", "wait 1"}},
         {"Customization",
          {kPlayer, "until button Play", "tap Walls", "wait 0.5", "tap Walls", "until screen Customization", "wait 2"}},
+        {"Pregame", {kPlayer, "until button Play", "tap Play", "until screen Pregame", "wait 1"}},
         {"GameField", {kPlayer, "level 1", "wait 2"}},
         {"LostConnection", {kPlayer, "until button Play", "online off", "until screen LostConnection", "wait 1"}},
     };
