@@ -24,6 +24,7 @@
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
 #include "game/ui/screens/DesignComplete.h"
+#include "game/ui/screens/GameSettingsUI.h"
 #include "game/ui/screens/LevelResults.h"
 #include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/PregamePopup.h"
@@ -69,6 +70,7 @@ void RegisterGameTypes() {
                                          &InformationScreenView::StaticType(),
                                          &Match2GamePopupView::StaticType(),
                                          &PregamePopupView::StaticType(),
+                                         &GameSettingsUI::StaticType(),
                                          &BootContext::StaticType(),
                                          &ComponentInstaller::StaticType(),
                                          &ConfigAssetInstaller::StaticType()}) {

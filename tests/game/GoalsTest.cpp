@@ -241,7 +241,7 @@ board: |
     auto mark = [&](int i) { return progress->stars[static_cast<size_t>(i)].Get(); };
     EXPECT_NEAR(mark(0)->GetEntity().LocalPosition().x, -50, 1e-3);
     EXPECT_NEAR(mark(1)->GetEntity().LocalPosition().x, 50, 1e-3);
-    EXPECT_NEAR(mark(2)->GetEntity().LocalPosition().x, 336, 1e-3);  // the template's place
+    EXPECT_NEAR(mark(2)->GetEntity().LocalPosition().x, 286, 1e-3);  // the top bar's place
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(mark(i)->isShown());
     auto animations = [&] { return runtime_->FindObjectsOfType<StarAnimation>(); };
 
