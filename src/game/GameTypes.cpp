@@ -27,6 +27,7 @@
 #include "game/ui/screens/GameSettingsUI.h"
 #include "game/ui/screens/LevelResults.h"
 #include "game/ui/screens/PurchasePopups.h"
+#include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
@@ -69,6 +70,7 @@ void RegisterGameTypes() {
                                          &InformationScreenView::StaticType(),
                                          &Match2GamePopupView::StaticType(),
                                          &GameSettingsUI::StaticType(),
+                                         &PregamePopupView::StaticType(),
                                          &BootContext::StaticType(),
                                          &ComponentInstaller::StaticType(),
                                          &ConfigAssetInstaller::StaticType()}) {

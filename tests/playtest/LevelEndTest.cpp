@@ -47,25 +47,26 @@ const char* kPlayer =
     R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5, "Crystals": 120})"
     "\n";
 
-TEST(LevelEndTest, AContinueIsPaidOnceAndGivingUpBringsTheLobbyBack) {
+TEST(LevelEndTest, AContinueIsPaidOnceAndGivingUpOffersTheLevelAgain) {
     const std::vector<Json> answers = RunScript(std::string(kPlayer) +
                                                 "level 5\nautoplay\n"
                                                 "until screen OutOfMoves\nwait 1\nstate\n"
                                                 "tap Pay\ntap Pay\nwait 2\nstate\nautoplay\n"
-                                                "until screen OutOfMoves\nwait 1\ntap GiveUp\ntap GiveUp\nwait 3\nstate\n"
+                                                "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\nstate\n"
                                                 "tap Play\nuntil screen GameField\nstate\n");
     for (const Json& answer : answers) ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
-    const Json& offered = answers[answers.size() - 15];
+    const Json& offered = answers[answers.size() - 14];
     EXPECT_TRUE(Has(offered["buttons"], "Pay") && Has(offered["buttons"], "GiveUp"));
-    const Json& paid = answers[answers.size() - 11];
+    const Json& paid = answers[answers.size() - 10];
     EXPECT_EQ(paid["record"]["Crystals"], 70) << "two presses, one continue";
     EXPECT_EQ(paid["level"]["moves"], 5);
     EXPECT_EQ(paid["screens"].back(), "GameField");
+    // Giving up with a life left offers the level again from its pregame popup, over the lobby.
     const Json& lobby = answers[answers.size() - 4];
-    EXPECT_EQ(lobby["screens"], Json::array({"Game"}));
+    EXPECT_EQ(lobby["screens"], Json::array({"Game", "Pregame"}));
     EXPECT_TRUE(Has(lobby["buttons"], "Play"));
     EXPECT_TRUE(lobby["errors"].empty());
-    EXPECT_EQ(answers.back()["screens"].back(), "GameField") << "the lobby's play button works again";
+    EXPECT_EQ(answers.back()["screens"].back(), "GameField") << "the pregame's play button starts it again";
 }
 
 TEST(LevelEndTest, ARefillIsSoldOnlyBelowTheCapAndOnlyOnce) {

@@ -62,7 +62,7 @@ const std::string kPlayer =
 TEST(LevelSettingsTest, LeavingBeforeTheFirstMoveIsFreeAndAfterItAsksFirst) {
     const std::vector<Json> states = States(RunScript(kPlayer +
                                                 "tap SettingsButton\nwait 1\ntap Exit\nwait 2\nstate\n"
-                                                "tap Play\nuntil screen GameField\nuntil level Playing\nwait 1\n"
+                                                "level 9\nuntil level Playing\nwait 1\n"
                                                 "tap-cell 0 0\nwait 2\ntap SettingsButton\nwait 1\ntap Exit\n"
                                                 "until screen QuitMatch2\nwait 1\nstate\n"
                                                 "tap Close\nwait 2\nstate\n"));

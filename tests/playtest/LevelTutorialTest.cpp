@@ -31,6 +31,10 @@ TEST(LevelTutorialTest, APressBeforeTheBoosterWindowIsReadyIsIgnoredAndTheNextGo
     ASSERT_TRUE(run(R"(put users/me {"LastMatch2Level": 3, "TutorialComplete": true, "TutorialStagesCompleted": 4})")["ok"]);
     ASSERT_TRUE(run("until button Play")["ok"]);
     ASSERT_TRUE(run("tap Play")["ok"]);
+    // The pregame popup's own play button starts the level.
+    ASSERT_TRUE(run("until screen Pregame")["ok"]);
+    run("wait 1");
+    ASSERT_TRUE(run("tap Play")["ok"]);
     // The hammer's window comes in: pressed while it still does, before it is ready.
     Json state;
     for (int i = 0; i < 200 && !Shows(state = run("state"), pickUp); ++i) run("wait 0.05");

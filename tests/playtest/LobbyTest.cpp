@@ -1,4 +1,5 @@
-// The lobby as a player meets it: what the play button says, what a press on it does with and without lives, and
+// The lobby as a player meets it: what the play button says, that a press on it opens the pregame popup only with a
+// life or infinite lives, and
 // that camera mode takes the controls away and brings them back.
 #include "playtest/Harness.h"
 
@@ -68,7 +69,7 @@ TEST(LobbyTest, ThePlayButtonNamesTheLevelOrTheStageBeyondTheLastLevel) {
     }
 }
 
-TEST(LobbyTest, PlayStartsALevelOnlyWithALifeOrInfiniteLives) {
+TEST(LobbyTest, PlayOpensThePregameOnlyWithALifeOrInfiniteLives) {
     struct Case {
         const char* what;
         std::string setup;
@@ -85,12 +86,107 @@ TEST(LobbyTest, PlayStartsALevelOnlyWithALifeOrInfiniteLives) {
         auto answers = RunScript(c.setup + "until button Play\ntap Play\nwait 3\nstate\n");
         const Json& state = answers.back();
         ASSERT_TRUE(state["ok"]) << c.what << state.dump();
-        EXPECT_EQ(Has(state["screens"], "GameField"), c.starts) << c.what << ": " << state["screens"].dump();
-        if (!c.starts) {
-            // The press was answered and the lobby still takes presses.
-            EXPECT_TRUE(Has(state["buttons"], "Play")) << c.what << ": " << state["buttons"].dump();
-        }
+        EXPECT_EQ(Has(state["screens"], "Pregame"), c.starts) << c.what << ": " << state["screens"].dump();
+        EXPECT_FALSE(Has(state["screens"], "GameField")) << c.what;
+        // Without a life the offer of more lives answers the press.
+        EXPECT_EQ(Has(state["screens"], "MoreLives"), !c.starts) << c.what << ": " << state["screens"].dump();
     }
+}
+
+int Kinds(const Json& level, const std::string& kind) {
+    int n = 0;
+    for (const auto& row : level["board"])
+        for (const auto& cell : row)
+            if (cell.is_object() && cell["kind"] == kind) ++n;
+    return n;
+}
+
+bool HasPrefix(const Json& list, const std::string& prefix) {
+    for (const auto& x : list)
+        if (x.get<std::string>().rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// Level 9 unlocks all three pre-level boosters; the rocket is free for 100 minutes.
+const std::string kBoosters =
+    R"(, "LastMatch2Level": 9, "PreLevelBooster1": 2, "PreLevelBooster2": 1, "PreLevelBooster3": 3,)"
+    R"( "InfinityRocket": true, "InfinityRocketEndTime": "2027-03-01T11:40:00Z")";
+
+TEST(LobbyTest, ThePregamePlaysTheChosenBoostersAndSpendsAllButTheInfiniteOne) {
+    auto answers = RunScript(Player(kBoosters) +
+                             "until button Play\ntap Play\nwait 2\nstate\ntap ColorBomb\ntap Dynamite\ntap Play\n"
+                             "wait 8\nstate\n");
+    const Json& pregame = answers[4];
+    ASSERT_TRUE(pregame["ok"]) << pregame.dump();
+    EXPECT_TRUE(Has(pregame["screens"], "Pregame")) << pregame["screens"].dump();
+    // The rocket's period shows on its button, and it is chosen by itself.
+    for (const char* text : {"Level 9", "99m", "1", "3"})
+        EXPECT_TRUE(Has(pregame["texts"], text)) << text << ": " << pregame["texts"].dump();
+    const Json& level = answers.back();
+    ASSERT_TRUE(level["ok"]) << level.dump();
+    EXPECT_EQ(level["errors"], Json::array());
+    EXPECT_TRUE(Has(level["screens"], "GameField")) << level["screens"].dump();
+    EXPECT_FALSE(Has(level["screens"], "Pregame")) << level["screens"].dump();
+    ASSERT_TRUE(level["level"].is_object());
+    EXPECT_EQ(level["level"]["number"], 9);
+    for (const char* kind : {"ColorBomb", "Dynamite", "Rocket"}) EXPECT_EQ(Kinds(level["level"], kind), 1) << kind;
+    EXPECT_EQ(level["record"]["PreLevelBooster1"], 2);  // the free rocket
+    EXPECT_EQ(level["record"]["PreLevelBooster2"], 0);
+    EXPECT_EQ(level["record"]["PreLevelBooster3"], 2);
+}
+
+TEST(LobbyTest, ClosingThePregameSpendsNothingAndTheLobbyPlaysAgain) {
+    auto answers = RunScript(Player(kBoosters) +
+                             "until button Play\ntap Play\nwait 2\ntap Dynamite\ntap Close\nwait 3\nstate\n"
+                             "tap Play\nwait 2\nstate\n");
+    ASSERT_EQ(answers.size(), 11u);
+    const Json& closed = answers[7];
+    ASSERT_TRUE(closed["ok"]) << closed.dump();
+    EXPECT_FALSE(Has(closed["screens"], "Pregame")) << closed["screens"].dump();
+    EXPECT_FALSE(Has(closed["screens"], "GameField")) << closed["screens"].dump();
+    EXPECT_TRUE(closed["level"].is_null());
+    for (const char* back : {"Play", "Vans", "Camera"})
+        EXPECT_TRUE(Has(closed["buttons"], back)) << back << ": " << closed["buttons"].dump();
+    EXPECT_EQ(closed["record"]["PreLevelBooster2"], 1);
+    const Json& again = answers.back();
+    ASSERT_TRUE(again["ok"]) << again.dump();
+    EXPECT_TRUE(Has(again["screens"], "Pregame")) << again["screens"].dump();
+}
+
+TEST(LobbyTest, ThePregameNamesTheStageAndTellsOnlyTheRunningFreePeriods) {
+    struct Case {
+        const char* what;
+        std::string fields;
+        std::vector<std::string> shown, hidden;
+    };
+    const Case cases[] = {
+        {"a stage past the last level, a running hammer and a rocket period already over",
+         R"(, "LastMatch2Level": 10, "EocMatch2LevelsCompleted": 3, "PreLevelBooster1": 4,)"
+         R"( "InfinityHammer": true, "InfinityHammerEndTime": "2027-03-01T10:10:00Z",)"
+         R"( "InfinityRocket": true, "InfinityRocketEndTime": "2027-03-01T09:00:00Z")",
+         {"Stage 3", "09:", "4"},
+         {"Level"}},
+        {"no free period", R"(, "LastMatch2Level": 4)", {"Level 4"}, {"00:", "Stage"}},
+    };
+    for (const Case& c : cases) {
+        auto answers = RunScript(Player(c.fields) + "until button Play\ntap Play\nwait 2\nstate\n");
+        const Json& state = answers.back();
+        ASSERT_TRUE(state["ok"]) << c.what << state.dump();
+        ASSERT_TRUE(Has(state["screens"], "Pregame")) << c.what;
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(HasPrefix(state["texts"], text)) << c.what << ": " << text << " in " << state["texts"].dump();
+        for (const std::string& text : c.hidden)
+            EXPECT_FALSE(HasPrefix(state["texts"], text)) << c.what << ": " << text << " in " << state["texts"].dump();
+    }
+}
+
+TEST(LobbyTest, OfflineThePregamesCrystalsTellOfTheLostConnectionAndThePopupStaysUnder) {
+    auto answers = RunScript(Player(kBoosters) +
+                             "until button Play\ntap Play\nwait 2\nonline off\nwait 3\ntap Plus\nwait 2\nstate\n");
+    const Json& state = answers.back();
+    ASSERT_TRUE(state["ok"]) << state.dump();
+    EXPECT_TRUE(Has(state["screens"], "LostConnection")) << state["screens"].dump();
+    EXPECT_TRUE(Has(state["screens"], "Pregame")) << state["screens"].dump();
 }
 
 TEST(LobbyTest, CameraModeLeavesOnlyTheToggleAndComesBack) {

@@ -389,6 +389,7 @@ std::string Harness::Execute(const std::string& line) {
             if (frames < 1) throw CommandError{"draw needs a number of frames"};
             Frames(0);
             std::vector<double> times;
+            int shadowFrames = 0;  // frames that drew the shadow map anew
             for (int i = 0; i < frames; ++i) {
                 auto start = std::chrono::steady_clock::now();
                 Frames(1);
@@ -396,6 +397,7 @@ std::string Harness::Execute(const std::string& line) {
                 engine::Graphics::Finish();
                 times.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                shadowFrames += engine::Graphics::LastFrameStats().shadowRendered ? 1 : 0;
             }
             std::vector<double> sorted = times;
             std::sort(sorted.begin(), sorted.end());
@@ -408,6 +410,7 @@ std::string Harness::Execute(const std::string& line) {
             const engine::Graphics::FrameStats& stats = engine::Graphics::LastFrameStats();
             answer["draw_calls"] = stats.drawCalls;
             answer["triangles"] = stats.triangles;
+            answer["shadow_frames"] = shadowFrames;
         } else if (command == "show") {
             // A content template placed in the running game, for looking at content on its own.
             if (words.size() < 2) throw CommandError{"show needs a template"};

@@ -10,6 +10,7 @@
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/tutorial/TutorialGamePopup.h"
+#include "game/ui/screens/PregamePopup.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 #include "playtest/Bot.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/EventSystem.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -77,8 +80,17 @@ int Harness::StartLevel(int number) {
     // The level controller takes a level chosen for this press from the preferences, and forgets it at once.
     Platform().Prefs().SetInt("DebugLevelStart", number);
     TapView(play);
+    // The lobby's press opens the pregame popup; its own play button starts the level.
+    bool pregamePlayed = false;
     for (ran = 0; !InPlay(GameProbe::LevelState()); ++ran) {
         if (ran >= limit) throw CommandError{"level " + std::to_string(number) + " never reached play"};
+        auto* pregame = RuntimeOf()->FindObjectOfType<PregamePopupView>();
+        if (!pregamePlayed && pregame && pregame->GetEntity().ActiveInHierarchy() &&
+            GameProbe::TapPoint(*RuntimeOf(), "Play", play, error)) {
+            TapView(play);
+            pregamePlayed = true;
+            continue;
+        }
         Frames(1);
     }
     return number;
@@ -118,6 +130,14 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
         if (state == "GameOver") {
             result = "lost";
             break;
+        }
+        // The offer of more moves stands over a level out of moves until the player answers it.
+        if (state == "Prefailed") {
+            const engine::Json screens = GameProbe::Screens(*RuntimeOf());
+            if (std::find(screens.begin(), screens.end(), "OutOfMoves") != screens.end()) {
+                result = "out_of_moves";
+                break;
+            }
         }
         if (elapsed() > options.limitSeconds) {
             result = "stuck";

@@ -132,7 +132,9 @@ private:
         for (int attempt = 0; attempt < kRecoveryTries; ++attempt) {
             engine::Json state = State();
             const engine::Json& buttons = state["buttons"];
-            if (Has(buttons, "Play") && Has(state["screens"], "Game") && state["level"].is_null()) return;
+            if (Has(buttons, "Play") && Has(state["screens"], "Game") && !Has(state["screens"], "Pregame") &&
+                state["level"].is_null())
+                return;
             std::vector<std::string> ways;
             if (buttons.is_array()) {
                 for (const auto& b : buttons)

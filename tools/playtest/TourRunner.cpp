@@ -25,6 +25,19 @@ struct Stop {
 const char* kPlayer =
     R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "Coins": 2400, "Crystals": 60})";
 
+// The retro van with every part but its plants bought, as its save document: one purchase finishes it.
+std::string AlmostFinishedVan() {
+    engine::Json parts = engine::Json::array();
+    for (const char* name : {"Walls", "Kitchen", "Bed", "Floor", "Lights", "Plants"}) {
+        engine::Json looks = engine::Json::array();
+        for (int look = 0; look < 3; ++look)
+            looks.push_back({{"WasBought", look == 0 && std::string(name) != "Plants"}, {"WasRecustomized", false}});
+        parts.push_back({{"Name", name}, {"VanObjects", looks}});
+    }
+    const engine::Json save{{"Name", "RetroVan"}, {"InteriorsList", parts}, {"SaveDate", "2027-03-01T09:00:00+00:00"}};
+    return "put users/me/VanSaves/RetroVan " + engine::Json{{"save", save.dump()}}.dump();
+}
+
 std::vector<Stop> Stops() {
     return {
         {"Company", {"wait 0.5"}},
@@ -34,8 +47,15 @@ std::vector<Stop> Stops() {
         {"Clients", {kPlayer, "until button Play", "tap Vans", "until screen Clients", "wait 1"}},
         {"Customization",
          {kPlayer, "until button Play", "tap Walls", "wait 0.5", "tap Walls", "until screen Customization", "wait 2"}},
+        {"Pregame", {kPlayer, "until button Play", "tap Play", "until screen Pregame", "wait 1"}},
         {"GameField", {kPlayer, "level 1", "wait 2"}},
         {"LostConnection", {kPlayer, "until button Play", "online off", "until screen LostConnection", "wait 1"}},
+        {"MoreLives", {"pref Lives 0", kPlayer, "until button Play", "tap Play", "until screen MoreLives", "wait 1"}},
+        {"LevelComplete", {kPlayer, "level 1", "autoplay", "until screen LevelComplete", "wait 2"}},
+        {"DesignComplete",
+         {kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Plants", "wait 0.5", "tap Plants",
+          "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy", "until screen DesignComplete",
+          "wait 2"}},
     };
 }
 

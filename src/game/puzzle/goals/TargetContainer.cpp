@@ -18,7 +18,8 @@ void TargetContainer::Describe(engine::TypeBuilder<TargetContainer>& t) {
     t.Field("targetPrefab", &TargetContainer::targetPrefab)
         .Field("tempGUI", &TargetContainer::tempGUI)
         .Field("mainForWin", &TargetContainer::mainForWin)
-        .Field("isCrossNeed", &TargetContainer::isCrossNeed);
+        .Field("isCrossNeed", &TargetContainer::isCrossNeed)
+        .Field("preview", &TargetContainer::preview);
     t.Operation("Regenerate", &TargetContainer::Regenerate).Operation("UpdateCounts", &TargetContainer::UpdateCounts);
 }
 
@@ -44,7 +45,7 @@ void TargetContainer::OnEnable() {
 
 void TargetContainer::PrepareTargets() {
     std::vector<TargetSprite> groups;
-    if (LevelManager* level = LevelManager::Instance) {
+    if (LevelManager* level = LevelManager::Instance; level && !preview) {
         if (Field* field = level->field.Get()) groups = field->targets;
     } else {
         int number = 1;
@@ -106,7 +107,7 @@ void TargetContainer::Regenerate() {
 
 void TargetContainer::UpdateCounts() {
     LevelManager* level = LevelManager::Instance;
-    if (!level || level->targetObjects.size() < targetObjects.size()) return;
+    if (preview || !level || level->targetObjects.size() < targetObjects.size()) return;
     for (size_t i = 0; i < targetObjects.size(); ++i) {
         TargetObject* mine = targetObjects[i].Get();
         TargetObject* running = level->targetObjects[i].Get();

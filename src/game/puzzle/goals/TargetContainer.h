@@ -25,6 +25,8 @@ public:
     bool tempGUI = false;     // widgets are shown but registered nowhere
     bool mainForWin = false;  // the level's own panel, whose widgets decide the win
     bool isCrossNeed = false;
+    // Always the goals of the level about to be played, from its record, never the running board's or its counts.
+    bool preview = false;
     std::vector<engine::Ref<engine::Entity>> targetPrefabs;
     std::vector<engine::Ref<TargetObject>> targetObjects;
 

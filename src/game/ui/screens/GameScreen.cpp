@@ -26,6 +26,7 @@
 #include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
+#include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/ui/screens/TaskIcons.h"
 #include "game/vans/IVanService.h"
@@ -496,12 +497,10 @@ void GameScreenMediator::OnPlayClicked() {
     UserData* record = userService ? userService->CurrentUser() : nullptr;
     const int lives = gameManager && gameManager->lives ? gameManager->lives->GetValue() : 0;
     if (lives > 0 || (record && record->InfinityHealth)) {
-        if (gameManager) gameManager->StartGame();
-        if (uiService) uiService->ShowPopup<Match2GamePopupMediator>();
+        if (uiService) uiService->ShowPopup<PregamePopupMediator>();
         return;
     }
-    // Out of lives: the lives widget already shows the time to the next one.
-    CameraFocus::CanInteract = true;
+    if (uiService) uiService->ShowPopup<MoreLivesPopupMediator>();
 }
 
 void GameScreenMediator::OnCameraClicked(bool on) {

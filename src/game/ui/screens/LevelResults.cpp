@@ -16,6 +16,7 @@
 #include "game/puzzle/level/LevelManager.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/LevelWindow.h"
+#include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/PurchasePopups.h"
 #include "game/world/Fauna.h"
 
@@ -61,8 +62,7 @@ void LevelRoutes::PlayAgain(IUIService* ui, IUserService* users) {
         ui->ShowPopup<MoreLivesPopupMediator>();
         return;
     }
-    // The lobby comes back with its play button, which leads into the level again.
-    if (auto* lobby = ui->TryToGetWindow<GameScreenMediator>()) lobby->OnShowUI(true);
+    ui->ShowPopup<PregamePopupMediator>();
 }
 
 LevelRoutes::LevelEnd LevelRoutes::ReadLevel() {

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/TypeBuilder.h"
 #include "game/framework/DiContainer.h"
+#include "game/player/AdsManager.h"
 #include "game/player/IFirebaseAnalyticsService.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
@@ -11,11 +12,11 @@
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/SoundBase.h"
+#include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/LevelResults.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 TILVARO_DEFINE_TYPE(Match2GamePopupView)
 void Match2GamePopupView::Describe(engine::TypeBuilder<Match2GamePopupView>&) {}
@@ -42,7 +43,10 @@ void Match2GamePopupMediator::Inject(Injection& in) {
     UIMediatorBase::Inject(in);
     in(userService);
     in(userNetHandler);
+    in(gameManager);
+    in(adsManager);
     in(analyticsService);
+    in(tutorialManager);
 }
 
 void Match2GamePopupMediator::HandleLoadedAsset(engine::Template* pref) {
@@ -74,6 +78,7 @@ void Match2GamePopupMediator::ShowReady() {
         soundBase->StopAllShots();
         soundBase->StopMainSceneMusic();
     }
+    if (adsManager) adsManager->CreateAndLoadAd();
 }
 
 void Match2GamePopupMediator::HandleArgsOnHide(std::any args) {
@@ -109,14 +114,14 @@ void Match2GamePopupMediator::OnGameReward(const std::map<LevelHandle::RewardTyp
         const int last = user->LastMatch2Level;
         if (last + 1 > count - 1) {
             userNetHandler->SetLastMatch2Level(count);
-            // The next end-of-content stage: any level but the current one.
-            std::vector<int> candidates;
-            for (const std::string& path : levels) {
-                const int number = std::atoi(path.substr(path.rfind('_') + 1).c_str());
-                if (number > 0 && number != user->LastEocMatch2Level) candidates.push_back(number);
-            }
+            std::vector<int> numbers;
+            for (const std::string& path : levels)
+                if (const Level* level = engine::Resources::Load<Level>(path)) numbers.push_back(level->num);
+            const std::vector<int> candidates = EndOfContentCandidates(
+                numbers, tutorialManager ? tutorialManager->GetTutorialLevels() : std::vector<int>{},
+                user->LastEocMatch2Level);
             if (!candidates.empty()) {
-                int pick = engine::Random::Rules().Range(0, static_cast<int>(candidates.size()));
+                const int pick = engine::Random::Rules().Range(0, static_cast<int>(candidates.size()));
                 userNetHandler->SetEndOfContentMatch2Level(candidates[static_cast<size_t>(pick)]);
             }
             userNetHandler->SetEndOfContentProgress(user->EocMatch2LevelsCompleted + 1);
@@ -136,4 +141,19 @@ void Match2GamePopupMediator::OnFailed() {
         if (LevelManager* lm = LevelManager::Instance.Get())
             analyticsService->HandleLevelEnd(lm->levelNum, false, lm->moveCounter);
     if (uiService) uiService->ShowPopup<QuitMatch2Mediator>(PlayPressState::None);
+}
+
+std::vector<int> Match2GamePopupMediator::EndOfContentCandidates(const std::vector<int>& levels,
+                                                                 const std::vector<int>& tutorials, int current) {
+    auto isTutorial = [&tutorials](int number) {
+        return std::find(tutorials.begin(), tutorials.end(), number) != tutorials.end();
+    };
+    std::vector<int> candidates;
+    for (int number : levels)
+        if (!isTutorial(number) && number != current) candidates.push_back(number);
+    if (candidates.empty())
+        for (int number : levels)
+            if (!isTutorial(number)) candidates.push_back(number);
+    if (candidates.empty()) candidates = levels;
+    return candidates;
 }

@@ -9,11 +9,14 @@
 #include "game/ui/framework/ViewRefs.h"
 
 #include <map>
+#include <vector>
 
+class AdsManager;
 class GameManager;
 class IFirebaseAnalyticsService;
 class IUserNetHandler;
 class IUserService;
+class TutorialManager;
 class UserData;
 
 class Match2GamePopupView : public BaseView {
@@ -38,6 +41,11 @@ public:
     void OnUpdateProfile(UserData* user);
     void HidePopup();
 
+    // The levels a win past the last level may pick next, in the folder's order: none of the tutorial levels and
+    // not the current one. With no such level the current one is allowed again, and failing that a tutorial level.
+    static std::vector<int> EndOfContentCandidates(const std::vector<int>& levels, const std::vector<int>& tutorials,
+                                                   int current);
+
 protected:
     engine::AssetReference GetAssetReference(ViewsConfig& config) override {
         return WindowRef(config, WindowType::GameField);
@@ -50,6 +58,9 @@ protected:
 private:
     IUserService* userService = nullptr;
     IUserNetHandler* userNetHandler = nullptr;
+    GameManager* gameManager = nullptr;
+    AdsManager* adsManager = nullptr;
     IFirebaseAnalyticsService* analyticsService = nullptr;
+    TutorialManager* tutorialManager = nullptr;
     bool isNeedToViewHided = true;
 };
