@@ -64,7 +64,7 @@ const std::string kPlayer =
 TEST(LevelSettingsTest, LeavingBeforeTheFirstMoveIsFreeAndAfterItAsksFirst) {
     const std::vector<Json> states = States(RunScript(kPlayer +
                                                 "tap SettingsButton\nwait 1\ntap Exit\nwait 2\nstate\n"
-                                                "tap Play\nuntil screen Pregame\nwait 1\ntap Play\nuntil screen GameField\nuntil level Playing\nwait 1\n"
+                                                "level 9\nuntil level Playing\nwait 1\n"
                                                 "tap-cell 0 0\nwait 2\ntap SettingsButton\nwait 1\ntap Exit\n"
                                                 "until screen QuitMatch2\nwait 1\nstate\n"
                                                 "tap Close\nwait 2\nstate\n"));
@@ -105,7 +105,8 @@ TEST(LevelSettingsTest, TheSwitchesShowTheRecordAndWriteItsChanges) {
 }
 
 TEST(LevelSettingsTest, QuittingTheApplicationAfterTheFirstMoveCostsALife) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("tilvaro-level-settings-quit-" + std::to_string(getpid()));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("tilvaro-level-settings-quit-" + std::to_string(getpid()));
     for (const bool moved : {false, true}) {
         std::filesystem::remove_all(data);
         RunScript(kPlayer + (moved ? "tap-cell 0 0\nwait 2\n" : ""), data.string());
