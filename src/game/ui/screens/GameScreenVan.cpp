@@ -8,6 +8,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/framework/IDataService.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
 #include "game/puzzle/level/GameManager.h"
@@ -20,6 +21,7 @@
 #include "game/vans/IVanService.h"
 #include "game/vans/VanController.h"
 #include "game/vans/VanParts.h"
+#include "game/vans/VansConfig.h"
 
 namespace {
 
@@ -45,6 +47,10 @@ void GameScreenView::InitVan(VanController* van, std::function<void()> callback)
     van->VanUIBuild().Remove(this);
     van->VanUIBuild().Add(this, [this, callback] { OnVanUIBuild(callback); });
     van->AnimateWheels(0.1f);
+    if (presentController && dataService && dataService->StaticData() && dataService->StaticData()->VansConfig()) {
+        for (const VanContainer& container : dataService->StaticData()->VansConfig()->VansContainers())
+            if (container.VanController.Get() == van) presentController->SetVanPicture(container.VanSprite());
+    }
     vanScreenState = VanScreenState::Main;
     for (const engine::Ref<TaskIconButton>& icon : iconButtons) {
         if (!icon) continue;

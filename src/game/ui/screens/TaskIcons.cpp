@@ -196,7 +196,12 @@ TILVARO_DEFINE_TYPE(PresentController)
 void PresentController::Describe(engine::TypeBuilder<PresentController>& t) {
     t.Field("vanProgressBar", &PresentController::vanProgressBar)
         .Field("progressCurrentValueText", &PresentController::progressCurrentValueText)
-        .Field("progressMaxValueText", &PresentController::progressMaxValueText);
+        .Field("progressMaxValueText", &PresentController::progressMaxValueText)
+        .Field("vanImage", &PresentController::vanImage);
+}
+
+void PresentController::SetVanPicture(const engine::Sprite* picture) {
+    if (picture && vanImage) vanImage->SetSprite(picture);
 }
 
 void PresentController::UpdateProgress(int maxValue, int currentCompleted) {

@@ -20,6 +20,7 @@ class Canvas;
 class Image;
 class RectTransform;
 class Slider;
+struct Sprite;
 class Text;
 }  // namespace engine
 
@@ -111,10 +112,13 @@ class PresentController : public engine::Component {
 public:
     void UpdateProgress(int maxValue, int currentCompleted);
     void SetActive(bool value);
+    // The picture of the van the bar counts for; nothing without a picture or a place for it.
+    void SetVanPicture(const engine::Sprite* picture);
 
     engine::Ref<engine::Slider> vanProgressBar;
     engine::Ref<engine::Text> progressCurrentValueText;
     engine::Ref<engine::Text> progressMaxValueText;
+    engine::Ref<engine::Image> vanImage;
 };
 
 class IVanUIButtonsController {
