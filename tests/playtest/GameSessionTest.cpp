@@ -2,10 +2,8 @@
 // the lobby's screen, its controls, its texts and the record in memory; taps go through hit testing. A returning
 // player fits out the first van part by part across relaunches, is paid for the finished design once, restyles a
 // part, turns the camera and moves on to the second van.
-#include "playtest/Harness.h"
+#include "GameScript.h"
 
-#include "game/GameTypes.h"
-#include "game/boot/GameStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,30 +17,14 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using scenario::Has;
+using scenario::Json;
 
 std::vector<Json> RunScript(const std::string& script, const std::string& data) {
-    RegisterGameTypes();
-    playtest::Options options;
-    options.data = data;
-    options.now = "2027-03-01T10:00:00Z";
-    options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
-    playtest::Harness harness(options);
-    std::istringstream in(script);
-    std::ostringstream out;
-    harness.RunScript(in, out);
-    std::vector<Json> answers;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
-    return answers;
+    return scenario::RunScript(script, scenario::GameOptions(data));
 }
 
-bool Has(const Json& list, const std::string& item) {
-    for (const auto& x : list) {
-        if (x == item) return true;
-    }
-    return false;
-}
+
 
 // Every answer of a session was a success.
 void ExpectAllOk(const std::vector<Json>& answers, const std::string& script) {

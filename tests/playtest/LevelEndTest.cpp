@@ -1,10 +1,8 @@
 // The popups that end a level, driven by taps: a continue is paid once however often the button is pressed while
 // the popup closes, giving up brings the lobby back with its buttons working, and the lives popup sells a refill
 // only below the cap.
-#include "playtest/Harness.h"
+#include "GameScript.h"
 
-#include "game/GameTypes.h"
-#include "game/boot/GameStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,33 +13,15 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using scenario::Has;
+using scenario::Json;
 
 // Level 5 of this folder runs out of moves on every play.
 std::vector<Json> RunScript(const std::string& script) {
-    RegisterGameTypes();
-    playtest::Options options;
-    options.now = "2027-03-01T10:00:00Z";
-    options.content = TILVARO_TEST_DATA "/../../playtest/short";
-    options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
-    std::vector<Json> answers;
-    {
-        playtest::Harness harness(options);
-        std::istringstream in(script);
-        std::ostringstream out;
-        harness.RunScript(in, out);
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
-    }
-    return answers;
+    return scenario::RunScript(script, scenario::GameOptions("", TILVARO_TEST_DATA "/../../playtest/short"));
 }
 
-bool Has(const Json& list, const std::string& item) {
-    for (const auto& x : list) {
-        if (x == item) return true;
-    }
-    return false;
-}
+
 
 const char* kPlayer =
     R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5, "Crystals": 120})"

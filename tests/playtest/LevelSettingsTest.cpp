@@ -1,10 +1,8 @@
 // The level's settings panel, driven by taps: leaving before the first move is free and immediate, leaving after it
 // asks through the quit popup, whose close goes back to the running level; the switches show and write the record;
 // quitting the application in the middle of a level costs a life.
-#include "playtest/Harness.h"
+#include "GameScript.h"
 
-#include "game/GameTypes.h"
-#include "game/boot/GameStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,28 +16,17 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using scenario::Has;
+using scenario::Json;
 
 // Level 9 of this folder has no tutorial and a pair of reds in its top-left corner.
 std::vector<Json> RunScript(const std::string& script, const std::string& data = "") {
-    RegisterGameTypes();
-    playtest::Options options;
-    options.now = "2027-03-01T10:00:00Z";
-    options.data = data;
-    options.content = TILVARO_TEST_DATA "/../../playtest/settings";
-    options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
-    std::vector<Json> answers;
-    {
-        playtest::Harness harness(options);
-        std::istringstream in(script);
-        std::ostringstream out;
-        harness.RunScript(in, out);
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
-    }
+    std::vector<Json> answers =
+        scenario::RunScript(script, scenario::GameOptions(data, TILVARO_TEST_DATA "/../../playtest/settings"));
     for (const Json& answer : answers) EXPECT_TRUE(answer["ok"].get<bool>()) << answer.dump();
     return answers;
 }
+
 
 // The answers to the script's `state` commands, in order.
 std::vector<Json> States(const std::vector<Json>& answers) {
@@ -50,12 +37,6 @@ std::vector<Json> States(const std::vector<Json>& answers) {
     return states;
 }
 
-bool Has(const Json& list, const std::string& item) {
-    for (const auto& x : list) {
-        if (x == item) return true;
-    }
-    return false;
-}
 
 const std::string kPlayer =
     R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 9, "MusicState": false})"

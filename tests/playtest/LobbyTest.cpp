@@ -1,10 +1,8 @@
 // The lobby as a player meets it: what the play button says, that a press on it opens the pregame popup only with a
 // life or infinite lives, and
 // that camera mode takes the controls away and brings them back.
-#include "playtest/Harness.h"
+#include "GameScript.h"
 
-#include "game/GameTypes.h"
-#include "game/boot/GameStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,32 +13,11 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using scenario::Has;
+using scenario::Json;
+using scenario::RunScript;
 
-std::vector<Json> RunScript(const std::string& script) {
-    RegisterGameTypes();
-    // A fresh save folder of the harness's own, removed when it ends.
-    playtest::Options options;
-    options.now = "2027-03-01T10:00:00Z";
-    options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
-    std::vector<Json> answers;
-    {
-        playtest::Harness harness(options);
-        std::istringstream in(script);
-        std::ostringstream out;
-        harness.RunScript(in, out);
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
-    }
-    return answers;
-}
 
-bool Has(const Json& list, const std::string& item) {
-    for (const auto& x : list) {
-        if (x == item) return true;
-    }
-    return false;
-}
 
 // The record a script starts from: a player past the first-run story.
 std::string Player(const std::string& fields) {
