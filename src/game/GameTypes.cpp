@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Type.h"
 #include "game/boot/BootContext.h"
+#include "game/cutscenes/CutsceneTypes.h"
 #include "game/economy/RewardTypes.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/BaseMonoService.h"
@@ -103,4 +104,5 @@ void RegisterGameTypes() {
     RegisterVanTypes();
     RegisterWorldTypes();
     RegisterEconomyTypes();
+    RegisterCutsceneTypes();
 }
