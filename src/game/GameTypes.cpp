@@ -24,6 +24,7 @@
 #include "game/ui/framework/ViewsConfig.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
+#include "game/ui/screens/CutsceneView.h"
 #include "game/ui/screens/DesignComplete.h"
 #include "game/ui/screens/GameSettingsUI.h"
 #include "game/ui/screens/LevelResults.h"
@@ -89,7 +90,7 @@ void RegisterGameTypes() {
     // The van screens: customization, the van list and the finished design.
     for (const engine::TypeInfo* type :
          {&BuildingIcon::StaticType(), &CustomizationScreenView::StaticType(), &CounterContainer::StaticType(),
-          &VanUIItem::StaticType(), &ClientsListPopupView::StaticType(), &DesignCompleteView::StaticType()}) {
+          &VanUIItem::StaticType(), &ClientsListPopupView::StaticType(), &DesignCompleteView::StaticType(), &CutsceneView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The popups around a level: its results, its continue and its exit, more lives and boosters.

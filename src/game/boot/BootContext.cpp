@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Runtime.h"
+#include "game/cutscenes/CutsceneEvents.h"
+#include "game/cutscenes/CutscenesAsset.h"
+#include "game/cutscenes/CutscenesService.h"
 #include "game/economy/BoostersService.h"
 #include "game/economy/BoostersTimer.h"
 #include "game/economy/LivesService.h"
@@ -49,6 +52,9 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("serverTime", &BootContext::serverTime)
         .Field("soundBase", &BootContext::soundBase)
         .Field("tutorialManager", &BootContext::tutorialManager)
+        .Field("cutsceneEvents", &BootContext::cutsceneEvents)
+        .Field("cutscenesHolder", &BootContext::cutscenesHolder)
+        .Field("cutscenesService", &BootContext::cutscenesService)
         .Field("adsManager", &BootContext::adsManager);
 }
 
@@ -78,6 +84,7 @@ void BootContext::SetupContainers() {
     c.BindSingleton<IUserService, UserService>();                                        // 7
     c.BindTemplate<SoundBase>(soundBase, scene);                                         // 8
     c.BindTemplate<TutorialManager>(tutorialManager, scene);                             // 9
+    c.BindTemplate<ICutsceneEvents, CutsceneEvents>(cutsceneEvents, scene);              // 10
     c.BindTemplate<IUIService, UIService>(uiService, scene);                             // 11
     c.BindTemplate<IVanUIButtonsController, VanUIButtonsController>(vanUIButtons, scene);  // 12
     c.BindTemplate<IDataService, DataService>(dataService, scene);                       // 13
@@ -89,6 +96,8 @@ void BootContext::SetupContainers() {
     c.BindTemplate<ServerTime>(serverTime, scene);    // 19
     c.BindTemplate<GameManager>(gameManager, scene);  // 20
     c.BindSingleton<IVanService, VanService>();       // 21
+    if (cutscenesHolder) c.BindInstance<ICutscenesHolder>(cutscenesHolder, false);      // 22
+    c.BindTemplate<ICutscenesService, CutscenesService>(cutscenesService, scene);    // 23
     c.BindTemplate<AdsManager>(adsManager, scene);    // 24
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class

@@ -29,7 +29,9 @@ void ImageLerp::Lerp(const engine::Sprite* startSprite, engine::Color startColor
 }
 
 TILVARO_DEFINE_TYPE(ComponentCutsceneResource)
-void ComponentCutsceneResource::Describe(engine::TypeBuilder<ComponentCutsceneResource>&) {}
+void ComponentCutsceneResource::Describe(engine::TypeBuilder<ComponentCutsceneResource>& t) {
+    t.Field("drawOrder", &ComponentCutsceneResource::drawOrder);
+}
 
 void ComponentCutsceneResource::Dispose() { engine::Runtime::Current().DestroyImmediate(&GetEntity()); }
 
@@ -95,6 +97,16 @@ ComponentCutsceneResource* ResourceProvider::Get(const ResourceKey& key) {
     if (!resource) {
         if (made) engine::Runtime::Current().DestroyImmediate(made);
         throw std::invalid_argument(it->second->Path() + " made no " + (*type)->Name());
+    }
+    // Below the first sibling resource that draws later.
+    if (engine::Entity* parent = made->Parent()) {
+        for (engine::Entity* sibling : parent->Children()) {
+            auto* other = sibling == made ? nullptr : sibling->GetComponent<ComponentCutsceneResource>();
+            if (other && other->drawOrder > resource->drawOrder) {
+                made->SetSiblingIndex(sibling->SiblingIndex());
+                break;
+            }
+        }
     }
     return resource;
 }

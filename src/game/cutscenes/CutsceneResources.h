@@ -34,12 +34,14 @@ public:
               engine::Color targetColor, float t);
 };
 
-// The base of every resource: disposing it destroys its own object.
+// The base of every resource: disposing it destroys its own object. Resources draw in the order of their
+// `drawOrder` whatever order a cutscene makes them in (the background under the character, the speech on top).
 class ComponentCutsceneResource : public engine::Component {
     TILVARO_TYPE(ComponentCutsceneResource, engine::Component)
 
 public:
     virtual void Dispose();
+    int drawOrder = 0;
 };
 
 class ImageCutsceneResource : public ComponentCutsceneResource {
