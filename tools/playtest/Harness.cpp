@@ -16,7 +16,11 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "game/boot/BootContext.h"
+#include "game/cutscenes/CutscenesAsset.h"
 #include "game/player/UserData.h"
+#include "game/ui/screens/CutsceneView.h"
+#include "game/ui/screens/GameScreen.h"
 #include "platform/Platform.h"
 #include "platform/PlatformConfig.h"
 #include "platform/device/Device.h"
@@ -419,6 +423,24 @@ std::string Harness::Execute(const std::string& line) {
             if (!source) throw CommandError{"no template " + words[1]};
             if (!state_->runtime->Instantiate(*source, nullptr, true))
                 throw CommandError{"could not build " + words[1]};
+            Frames(1);
+        } else if (command == "cutscene") {
+            // "cutscene KEY" plays a cutscene of the library in its overlay, as the developer panel does.
+            if (words.size() < 2) throw CommandError{"cutscene needs a key"};
+            auto* boot = state_->runtime->FindObjectOfType<BootContext>(true);
+            DiContainer* container = boot ? boot->Container() : nullptr;
+            auto* library = container ? container->Resolve<ICutscenesHolder>() : nullptr;
+            auto* ui = container ? container->Resolve<IUIService>() : nullptr;
+            const CutsceneInfo* info = nullptr;
+            if (!library || !ui || !library->TryGetCutsceneInfo(words[1], info))
+                throw CommandError{"no cutscene " + words[1]};
+            // Over the lobby as the first-run chain opens it: the lobby's controls go while it plays.
+            GameScreenView* lobby = GameScreenView::instance;
+            if (lobby) lobby->OnHideUI();
+            ui->ShowPopup<CutsceneViewMediator>(CutsceneViewMediator::Args{*info, [] {
+                                                    if (GameScreenView* shown = GameScreenView::instance)
+                                                        shown->OnShowUI(true);
+                                                }});
             Frames(1);
         } else if (command == "active" || command == "place") {
             // "active PATH on|off" switches an object on or off; "place PATH X Y Z [RX RY RZ]" moves it and turns it
