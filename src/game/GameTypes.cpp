@@ -90,7 +90,8 @@ void RegisterGameTypes() {
     // The van screens: customization, the van list and the finished design.
     for (const engine::TypeInfo* type :
          {&BuildingIcon::StaticType(), &CustomizationScreenView::StaticType(), &CounterContainer::StaticType(),
-          &VanUIItem::StaticType(), &ClientsListPopupView::StaticType(), &DesignCompleteView::StaticType(), &CutsceneView::StaticType()}) {
+          &VanUIItem::StaticType(), &ClientsListPopupView::StaticType(), &DesignCompleteView::StaticType(),
+          &CutsceneView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The popups around a level: its results, its continue and its exit, more lives and boosters.

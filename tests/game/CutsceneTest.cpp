@@ -242,9 +242,8 @@ TEST_F(CutsceneTest, ResourcesAreMadeOncePerClassDrawInTheirOrderAndGoWithThePla
     EXPECT_EQ(parent->Children()[0]->Name().rfind("BackgroundCutsceneResource", 0), 0u);
     EXPECT_EQ(parent->Children()[1]->Name().rfind("CharacterCutsceneResource", 0), 0u);
     wait->Skip();
-    EXPECT_TRUE(parent->Children().empty() ||
-                std::none_of(parent->Children().begin(), parent->Children().end(),
-                             [](engine::Entity* e) { return e->ActiveInHierarchy(); }));
+    EXPECT_TRUE(parent->Children().empty() || std::none_of(parent->Children().begin(), parent->Children().end(),
+                                                           [](engine::Entity* e) { return e->ActiveInHierarchy(); }));
     Frames(1);
     EXPECT_TRUE(parent->Children().empty());
 }

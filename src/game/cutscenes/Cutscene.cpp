@@ -14,8 +14,7 @@ void Cutscene::Run(ICutsceneResources* resources, std::function<void()> callback
 void Cutscene::StartCurrentAction() {
     // An empty cutscene has nothing to wait for and ends at once; so does a run of empty slots.
     auto self = shared_from_this();
-    while (runningActionIndex < static_cast<int>(_actions.size()) &&
-           !_actions[runningActionIndex].CutsceneAction()) {
+    while (runningActionIndex < static_cast<int>(_actions.size()) && !_actions[runningActionIndex].CutsceneAction()) {
         ++runningActionIndex;
     }
     if (runningActionIndex >= static_cast<int>(_actions.size())) {

@@ -153,7 +153,8 @@ void CompleteTutorialAction::Act() {
     platform::Platform* p = platform::Platform::Current();
     if (p && p->IsOpen()) p->Prefs().SetInt(TutorialCompleteKey, 1);
     GameManager& host = cutscene_lookup::Host();
-    if (UserData* record = host.userService ? host.userService->CurrentUser() : nullptr) record->TutorialComplete = true;
+    if (UserData* record = host.userService ? host.userService->CurrentUser() : nullptr)
+        record->TutorialComplete = true;
 }
 
 TILVARO_DEFINE_TYPE(AddCurrencyAction)

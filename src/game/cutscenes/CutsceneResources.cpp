@@ -2,9 +2,9 @@
 
 #include "engine/assets/AssetCodecs.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/scene/SceneCodecs.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/SceneCodecs.h"
 #include "engine/scene/Template.h"
 
 #include <algorithm>
@@ -81,7 +81,8 @@ ResourceProvider::ResourceProvider(const std::vector<engine::Template*>& rawReso
     : resourcesParent(parent) {
     for (engine::Template* source : rawResources) {
         const engine::TypeInfo* type = source ? ResourceClassOf(*source) : nullptr;
-        if (!type) throw std::invalid_argument((source ? source->Path() : "an empty entry") + " is no cutscene resource");
+        if (!type)
+            throw std::invalid_argument((source ? source->Path() : "an empty entry") + " is no cutscene resource");
         if (!resources.emplace(type, source).second)
             throw std::invalid_argument("two cutscene resource templates of " + type->Name());
     }

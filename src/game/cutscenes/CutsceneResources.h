@@ -2,8 +2,8 @@
 // The scene objects a cutscene draws with (background, character, flash, social post, letterbox stripes, speech
 // bubble) and the per-play table that makes them. A resource is made from its template the first time an action of
 // the play asks for its class, is shared by every later action of that play, and is destroyed when the play ends.
-#include "engine/core/Handle.h"
 #include "engine/core/Color.h"
+#include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"

@@ -37,11 +37,11 @@ void ChangeImageCutsceneAction::HandleLerp(float t) {
         pairs[i]->Lerp(startSprites[i], startColors[i], targetSprite, targetColor, t);
 }
 
-#define TILVARO_IMAGE_ACTION(Name, Pair)                                            \
-    TILVARO_DEFINE_TYPE(Name)                                                       \
-    void Name::Describe(engine::TypeBuilder<Name>&) {}                              \
-    std::vector<ImageLerp*> Name::ImageLerps() {                                    \
-        auto* held = Held();                                                        \
+#define TILVARO_IMAGE_ACTION(Name, Pair)                                                \
+    TILVARO_DEFINE_TYPE(Name)                                                           \
+    void Name::Describe(engine::TypeBuilder<Name>&) {}                                  \
+    std::vector<ImageLerp*> Name::ImageLerps() {                                        \
+        auto* held = Held();                                                            \
         return held ? std::vector<ImageLerp*>{&held->Pair} : std::vector<ImageLerp*>{}; \
     }
 TILVARO_IMAGE_ACTION(ChangeBackgroundImageCutsceneAction, GetImageLerp())

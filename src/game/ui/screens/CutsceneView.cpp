@@ -83,8 +83,10 @@ void CutsceneViewMediator::HandleLoadedAsset(engine::Template* pref) {
         for (engine::Entity* object : objects)
             if (object) object->SetActive(on);
     };
-    view.OnShowCutscene.Add(this, [setActive](const std::vector<engine::Entity*>& objects) { setActive(objects, true); });
-    view.OnHideCutscene.Add(this, [setActive](const std::vector<engine::Entity*>& objects) { setActive(objects, false); });
+    view.OnShowCutscene.Add(this,
+                            [setActive](const std::vector<engine::Entity*>& objects) { setActive(objects, true); });
+    view.OnHideCutscene.Add(this,
+                            [setActive](const std::vector<engine::Entity*>& objects) { setActive(objects, false); });
     view.OnShowSkipCutscene.Add(this, [](engine::Entity* object) {
         if (object) object->SetActive(true);
     });
