@@ -141,6 +141,7 @@ std::string Harness::PackedFolder(const Options& options) {
 
 void Harness::MountContent() {
     const std::string packed = PackedFolder(options_);
+    if (state_->platform->IsOpen()) state_->platform->ThisDevice().shippedFolder = packed + "/";
     engine::Resources::UnmountAll();
     if (!options_.overlay.empty()) {
         engine::Resources::Mount(packed);

@@ -12,6 +12,7 @@
 #include "game/economy/RewardsProvider.h"
 #include "game/framework/AddressableService.h"
 #include "game/framework/ApplicationService.h"
+#include "game/framework/CheatService.h"
 #include "game/framework/DataService.h"
 #include "game/framework/InternetController.h"
 #include "game/player/AdsManager.h"
@@ -37,6 +38,8 @@
 #include "platform/http/Reachability.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/preferences/Preferences.h"
+#include "platform/social/Social.h"
+#include "platform/store/StoreReview.h"
 
 TILVARO_DEFINE_TYPE(BootContext)
 void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
@@ -49,7 +52,8 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("serverTime", &BootContext::serverTime)
         .Field("soundBase", &BootContext::soundBase)
         .Field("tutorialManager", &BootContext::tutorialManager)
-        .Field("adsManager", &BootContext::adsManager);
+        .Field("adsManager", &BootContext::adsManager)
+        .Field("cheatService", &BootContext::cheatService);
 }
 
 void BootContext::SetupContainers() {
@@ -66,6 +70,8 @@ void BootContext::SetupContainers() {
         c.BindInstance<platform::Notifications>(&p->LocalNotifications(), false);
         c.BindInstance<platform::Device>(&p->ThisDevice(), false);
         c.BindInstance<platform::AdsClient>(&p->Ads(), false);
+        c.BindInstance<platform::SocialClient>(&p->Social(), false);
+        c.BindInstance<platform::StoreReview>(&p->Review(), false);
         c.BindInstance<platform::PlatformConfig>(const_cast<platform::PlatformConfig*>(&p->Config()), false);
     }
     engine::Entity* scene = GetEntity().Parent();
@@ -90,6 +96,7 @@ void BootContext::SetupContainers() {
     c.BindTemplate<GameManager>(gameManager, scene);  // 20
     c.BindSingleton<IVanService, VanService>();       // 21
     c.BindTemplate<AdsManager>(adsManager, scene);    // 24
+    c.BindTemplate<ICheatService, CheatService>(cheatService, scene);  // 25
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
     c.BindSingleton<IBoostersService, BoostersService>();  // 33

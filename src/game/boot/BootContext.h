@@ -45,6 +45,7 @@ private:
     engine::Template* soundBase = nullptr;
     engine::Template* tutorialManager = nullptr;
     engine::Template* adsManager = nullptr;
+    engine::Template* cheatService = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };
