@@ -6,6 +6,7 @@
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
+#include "game/ui/screens/GameScreen.h"
 #include "platform/PlatformConfig.h"
 #include "platform/preferences/Preferences.h"
 #include "platform/social/Social.h"
@@ -13,6 +14,26 @@
 
 #include <cstdint>
 #include <limits>
+
+namespace {
+
+bool Shown(const BaseView* view) { return view && view->GetEntity().ActiveSelf(); }
+
+// The task icons leave with the first of the two popups and come back with the last.
+void LobbyIcons(IUIService* ui) {
+    if (!ui) return;
+    auto* lobby = ui->TryToGetWindow<GameScreenMediator>();
+    GameScreenView* view = lobby ? lobby->ViewInstance() : nullptr;
+    if (!view) return;
+    auto* rate = ui->TryToGetWindow<RateUsPopupMediator>();
+    auto* consent = ui->TryToGetWindow<GDPRPopupMediator>();
+    if (Shown(rate ? rate->ViewInstance() : nullptr) || Shown(consent ? consent->ViewInstance() : nullptr))
+        view->HideVanButtons();
+    else
+        view->RedrawButtons();
+}
+
+}  // namespace
 
 // Rate us.
 
@@ -52,6 +73,16 @@ void RateUsPopupMediator::HandleLoadedAsset(engine::Template* pref) {
     viewInstance->OnRated.Add(this, [this] { Rated(); });
     viewInstance->OnUnrated.Add(this, [this] { UnRated(); });
     viewInstance->SetActive(false);
+}
+
+void RateUsPopupMediator::ShowReady() {
+    viewInstance->SetActive(true);
+    LobbyIcons(uiService);
+}
+
+void RateUsPopupMediator::HideReady() {
+    viewInstance->SetActive(false);
+    LobbyIcons(uiService);
 }
 
 void RateUsPopupMediator::HideMe() {
@@ -109,6 +140,16 @@ void GDPRPopupMediator::HandleLoadedAsset(engine::Template* pref) {
                            platformConfig ? platformConfig->Link("privacy") : "");
     viewInstance->OnGDPRAgreed.Add(this, [this] { OnGDPRAccepted(); });
     viewInstance->SetActive(false);
+}
+
+void GDPRPopupMediator::ShowReady() {
+    viewInstance->SetActive(true);
+    LobbyIcons(uiService);
+}
+
+void GDPRPopupMediator::HideReady() {
+    viewInstance->SetActive(false);
+    LobbyIcons(uiService);
 }
 
 void GDPRPopupMediator::OnGDPRAccepted() {

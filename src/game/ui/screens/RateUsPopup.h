@@ -4,7 +4,8 @@
 // The consent popup asks the player to accept the terms of service and the privacy notice before playing on:
 // accepting stores the preference "GDPR" = 1, leaving quits the game. Both show and hide at once, without
 // animation, and live for the run once made. The consent popup has nothing to do with the advertising consent
-// form of the ads' consent step.
+// form of the ads' consent step. Neither hides the lobby's controls, but the van's task icons, which float above
+// the windows, go while either shows and come back once both are gone.
 #include "engine/core/Event.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/UIMediatorBase.h"
@@ -59,8 +60,8 @@ protected:
         return PopupRef(config, PopupType::RateUs);
     }
     void HandleLoadedAsset(engine::Template* pref) override;
-    void ShowReady() override { viewInstance->SetActive(true); }
-    void HideReady() override { viewInstance->SetActive(false); }
+    void ShowReady() override;
+    void HideReady() override;
 
 private:
     IUserService* userService = nullptr;
@@ -103,8 +104,8 @@ protected:
         return PopupRef(config, PopupType::GDPR);
     }
     void HandleLoadedAsset(engine::Template* pref) override;
-    void ShowReady() override { viewInstance->SetActive(true); }
-    void HideReady() override { viewInstance->SetActive(false); }
+    void ShowReady() override;
+    void HideReady() override;
 
 private:
     platform::Preferences* preferences = nullptr;
