@@ -7,6 +7,7 @@
 #include "game/economy/RewardTypes.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/BaseMonoService.h"
+#include "game/framework/CheatService.h"
 #include "game/framework/DataService.h"
 #include "game/framework/Installers.h"
 #include "game/framework/NotificationManager.h"
@@ -22,6 +23,7 @@
 #include "game/ui/framework/ToggleController.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
+#include "game/ui/screens/CheatView.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
 #include "game/ui/screens/CutsceneView.h"
@@ -30,6 +32,8 @@
 #include "game/ui/screens/LevelResults.h"
 #include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/PregamePopup.h"
+#include "game/ui/screens/RateUsPopup.h"
+#include "game/ui/screens/SettingsPopup.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
@@ -98,6 +102,13 @@ void RegisterGameTypes() {
     for (const engine::TypeInfo* type :
          {&LevelCompleteView::StaticType(), &OutOfMovesView::StaticType(), &QuitMatch2View::StaticType(),
           &MoreLivesPopupView::StaticType(), &BuyBoostersView::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    // The lobby's own popups: settings and name, rating and consent, and the developer panel with its cheats.
+    for (const engine::TypeInfo* type :
+         {&SettingsPopupView::StaticType(), &ChangeNamePopupView::StaticType(), &RateUsPopupView::StaticType(),
+          &GDPRPopupView::StaticType(), &CheatsEnableButton::StaticType(), &CheatView::StaticType(),
+          &CheatService::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     RegisterViewEnums();

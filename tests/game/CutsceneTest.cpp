@@ -17,7 +17,7 @@
 #include "game/cutscenes/CutscenesService.h"
 #include "game/cutscenes/TimedCutsceneActions.h"
 #include "game/cutscenes/WaitCutsceneActions.h"
-#include "game/ui/screens/ChangeNamePopup.h"
+#include "game/ui/screens/SettingsPopup.h"
 
 #include <gtest/gtest.h>
 

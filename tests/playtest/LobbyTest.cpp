@@ -109,11 +109,12 @@ TEST(LobbyTest, ThePregamePlaysTheChosenBoostersAndSpendsAllButTheInfiniteOne) {
 }
 
 TEST(LobbyTest, ClosingThePregameSpendsNothingAndTheLobbyPlaysAgain) {
-    auto answers = RunScript(Player(kBoosters) +
+    // The player has accepted the terms and rated the game, so the lobby that comes back asks nothing first.
+    auto answers = RunScript("pref GDPR 1\n" + Player(kBoosters + R"(, "ShowRateUsAtLevel": 118)") +
                              "until button Play\ntap Play\nwait 2\ntap Dynamite\ntap Close\nwait 3\nstate\n"
                              "tap Play\nwait 2\nstate\n");
-    ASSERT_EQ(answers.size(), 11u);
-    const Json& closed = answers[7];
+    ASSERT_EQ(answers.size(), 12u);
+    const Json& closed = answers[8];
     ASSERT_TRUE(closed["ok"]) << closed.dump();
     EXPECT_FALSE(Has(closed["screens"], "Pregame")) << closed["screens"].dump();
     EXPECT_FALSE(Has(closed["screens"], "GameField")) << closed["screens"].dump();

@@ -145,6 +145,7 @@ std::string Harness::PackedFolder(const Options& options) {
 
 void Harness::MountContent() {
     const std::string packed = PackedFolder(options_);
+    if (state_->platform->IsOpen()) state_->platform->ThisDevice().shippedFolder = packed + "/";
     engine::Resources::UnmountAll();
     if (!options_.overlay.empty()) {
         engine::Resources::Mount(packed);
@@ -182,6 +183,7 @@ Harness::~Harness() {
 }
 
 bool Harness::Booted() const { return state_->runtime != nullptr; }
+bool Harness::QuitRequested() const { return state_->runtime && state_->runtime->QuitRequested(); }
 
 void Harness::Frames(int count) {
     if (state_->quit) return;
@@ -503,7 +505,8 @@ std::string Harness::Execute(const std::string& line) {
 int Harness::RunScript(std::istream& in, std::ostream& out) {
     int status = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;  // blank, or a remark
         std::string answer = Execute(line);
         if (answer.rfind("{\"ok\":false", 0) == 0) status = 1;
         out << answer << '\n' << std::flush;

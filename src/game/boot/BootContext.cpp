@@ -15,6 +15,7 @@
 #include "game/economy/RewardsProvider.h"
 #include "game/framework/AddressableService.h"
 #include "game/framework/ApplicationService.h"
+#include "game/framework/CheatService.h"
 #include "game/framework/DataService.h"
 #include "game/framework/InternetController.h"
 #include "game/player/AdsManager.h"
@@ -40,6 +41,8 @@
 #include "platform/http/Reachability.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/preferences/Preferences.h"
+#include "platform/social/Social.h"
+#include "platform/store/StoreReview.h"
 
 TILVARO_DEFINE_TYPE(BootContext)
 void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
@@ -55,7 +58,8 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("cutsceneEvents", &BootContext::cutsceneEvents)
         .Field("cutscenesHolder", &BootContext::cutscenesHolder)
         .Field("cutscenesService", &BootContext::cutscenesService)
-        .Field("adsManager", &BootContext::adsManager);
+        .Field("adsManager", &BootContext::adsManager)
+        .Field("cheatService", &BootContext::cheatService);
 }
 
 void BootContext::SetupContainers() {
@@ -72,6 +76,8 @@ void BootContext::SetupContainers() {
         c.BindInstance<platform::Notifications>(&p->LocalNotifications(), false);
         c.BindInstance<platform::Device>(&p->ThisDevice(), false);
         c.BindInstance<platform::AdsClient>(&p->Ads(), false);
+        c.BindInstance<platform::SocialClient>(&p->Social(), false);
+        c.BindInstance<platform::StoreReview>(&p->Review(), false);
         c.BindInstance<platform::PlatformConfig>(const_cast<platform::PlatformConfig*>(&p->Config()), false);
     }
     engine::Entity* scene = GetEntity().Parent();
@@ -99,6 +105,7 @@ void BootContext::SetupContainers() {
     if (cutscenesHolder) c.BindInstance<ICutscenesHolder>(cutscenesHolder, false);      // 22
     c.BindTemplate<ICutscenesService, CutscenesService>(cutscenesService, scene);    // 23
     c.BindTemplate<AdsManager>(adsManager, scene);    // 24
+    c.BindTemplate<ICheatService, CheatService>(cheatService, scene);  // 25
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
     c.BindSingleton<IBoostersService, BoostersService>();  // 33

@@ -50,6 +50,7 @@ private:
     CutscenesAsset* cutscenesHolder = nullptr;
     engine::Template* cutscenesService = nullptr;
     engine::Template* adsManager = nullptr;
+    engine::Template* cheatService = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };

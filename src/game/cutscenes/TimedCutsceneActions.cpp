@@ -8,7 +8,7 @@
 #include "game/player/UserData.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/SoundBase.h"
-#include "game/ui/screens/ChangeNamePopup.h"
+#include "game/ui/screens/SettingsPopup.h"
 
 #include <algorithm>
 #include <cmath>
