@@ -23,6 +23,7 @@
 #include "game/ui/framework/ToggleController.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
+#include "game/ui/popups/PopupTypes.h"
 #include "game/ui/screens/CheatView.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
@@ -118,4 +119,5 @@ void RegisterGameTypes() {
     RegisterWorldTypes();
     RegisterEconomyTypes();
     RegisterCutsceneTypes();
+    RegisterPopupTypes();
 }

@@ -10,8 +10,10 @@
 #include "game/cutscenes/CutscenesService.h"
 #include "game/economy/BoostersService.h"
 #include "game/economy/BoostersTimer.h"
+#include "game/economy/DailyBonusService.h"
 #include "game/economy/LivesService.h"
 #include "game/economy/LivesTimer.h"
+#include "game/economy/PiggyBank.h"
 #include "game/economy/RewardsProvider.h"
 #include "game/framework/AddressableService.h"
 #include "game/framework/ApplicationService.h"
@@ -59,7 +61,8 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("cutscenesHolder", &BootContext::cutscenesHolder)
         .Field("cutscenesService", &BootContext::cutscenesService)
         .Field("adsManager", &BootContext::adsManager)
-        .Field("cheatService", &BootContext::cheatService);
+        .Field("cheatService", &BootContext::cheatService)
+        .Field("piggyBankController", &BootContext::piggyBankController);
 }
 
 void BootContext::SetupContainers() {
@@ -99,6 +102,7 @@ void BootContext::SetupContainers() {
     c.BindSingleton<ILivesService, LivesService>();                                      // 16
     RewardsProvider* rewards = c.BindSingleton<IRewardsProvider, RewardsProvider>();     // 17
     c.BindInstance<RewardsProvider>(rewards, false);  // the screens that grant take it by its class
+    c.BindSingleton<IDailyBonusService, DailyBonusService>();  // 18
     c.BindTemplate<ServerTime>(serverTime, scene);    // 19
     c.BindTemplate<GameManager>(gameManager, scene);  // 20
     c.BindSingleton<IVanService, VanService>();       // 21
@@ -106,6 +110,7 @@ void BootContext::SetupContainers() {
     c.BindTemplate<ICutscenesService, CutscenesService>(cutscenesService, scene);    // 23
     c.BindTemplate<AdsManager>(adsManager, scene);    // 24
     c.BindTemplate<ICheatService, CheatService>(cheatService, scene);  // 25
+    if (piggyBankController) c.BindTemplate<PiggyBankController>(piggyBankController, scene);  // 31
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
     c.BindSingleton<IBoostersService, BoostersService>();  // 33

@@ -51,6 +51,7 @@ private:
     engine::Template* cutscenesService = nullptr;
     engine::Template* adsManager = nullptr;
     engine::Template* cheatService = nullptr;
+    engine::Template* piggyBankController = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };

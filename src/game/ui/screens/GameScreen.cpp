@@ -10,7 +10,9 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/Dropdown.h"
+#include "game/economy/IDailyBonusService.h"
 #include "game/economy/ILivesTimer.h"
+#include "game/economy/PiggyBank.h"
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
@@ -21,6 +23,8 @@
 #include "game/puzzle/level/LifeTimer.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/ui/framework/IUIService.h"
+#include "game/ui/popups/DailyBonusPopup.h"
+#include "game/ui/popups/PiggyBankPopup.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/DesignComplete.h"
 #include "game/ui/screens/PurchasePopups.h"
@@ -140,6 +144,14 @@ void GameScreenView::Awake() {
 void GameScreenView::Start() {
     BaseView::Start();
     cameraMain = engine::Camera::Main();
+    UserData* record = Record();
+    PiggyBankController* piggys = PiggyBankController::instance.Get();
+    if (piggyBankButton && (!record || !piggys || !piggys->GetPiggyDataForLevel(record->CurrentPiggyBankLevel)))
+        piggyBankButton->GetEntity().SetActive(false);
+}
+
+PiggyBankMedallion* GameScreenView::Medallion() const {
+    return piggyBankButton ? piggyBankButton->GetEntity().GetComponent<PiggyBankMedallion>() : nullptr;
 }
 
 void GameScreenView::OnDisable() {
@@ -191,6 +203,8 @@ void GameScreenView::SetUserData(const UserData& record) {
     engine::Log::Info("Set User Data");
     if (coinsContainerView) coinsContainerView->SetCoinData(record.Coins);
     if (crystalsContainerView) crystalsContainerView->SetCrystalsData(record.Crystals);
+    if (PiggyBankMedallion* piggy = Medallion())
+        piggy->UpdatePiggyBankMedallionImage(record.CurrentPiggyBankMatch2LevelsCompleted, record.CurrentPiggyBankLevel);
 }
 
 void GameScreenView::SetPlayButtonText(const std::string& text) {
@@ -223,6 +237,9 @@ void GameScreenView::OnShowUI(bool resetButtons) {
     if (VanController* van = vanService ? vanService->VanController() : nullptr; van && presentController)
         presentController->SetActive(!van->IsComplete());
     RebuildMedallions();
+    // The piggy button comes back with the controls: a piggy that filled meanwhile opens by itself.
+    if (PiggyBankMedallion* piggy = Medallion(); piggy && piggy->GetEntity().ActiveInHierarchy())
+        piggy->CheckForcedOpening();
     if (resetButtons) ShowVanButtons();
 }
 
@@ -381,6 +398,7 @@ void GameScreenMediator::Inject(Injection& in) {
     in(vanService);
     in(vanUIButtonsController);
     in(internetController);
+    in(dailyBonusService);
 }
 
 void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
@@ -400,6 +418,12 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     view->PlayClicked.Add(this, [this] { OnPlayClicked(); });
     view->VanComplete.Add(this, [this] { OnVanCompleted(); });
     view->CameraClicked.Add(this, [this](bool on) { OnCameraClicked(on); });
+    view->DailyClicked.Add(this, [this] {
+        if (uiService) uiService->ShowPopup<DailyBonusPopupMediator>();
+    });
+    view->PiggyBankClicked.Add(this, [this] {
+        if (uiService) uiService->ShowPopup<PiggyBankPopupMediator>();
+    });
     view->OnForceShownPiggy.Add(this, [this](bool shown) {
         if (userNetHandler) userNetHandler->SetShownPiggyBankPopup(shown);
     });
@@ -649,7 +673,10 @@ void GameScreenMediator::SpawnVan() {
 
 void GameScreenMediator::OnVanChanged(VanController* van) {
     if (!viewInstance) return;
-    viewInstance->InitVan(van, {});
+    viewInstance->InitVan(van, [this] {
+        if (dailyBonusService && dailyBonusService->IsRewardAvailable() && uiService)
+            uiService->ShowPopup<DailyBonusPopupMediator>();
+    });
     viewInstance->ActivateOrbitCamera(false);
     viewInstance->CameraToggleActivate(false);
     viewInstance->AfterShow();

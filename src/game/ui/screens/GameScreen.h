@@ -32,6 +32,7 @@ class TimelinePlayer;
 
 class FreeLookInput;
 class GameScreenMediator;
+class IDailyBonusService;
 class IDataService;
 class IInternetController;
 class IUIService;
@@ -43,6 +44,7 @@ class IVanService;
 class IVanUIButtonsController;
 class InteriorPart;
 class LifeTimer;
+class PiggyBankMedallion;
 class PresentController;
 class TaskIconButton;
 class VanController;
@@ -162,6 +164,8 @@ private:
     template <typename... A>
     void Gated(engine::Event<A...>& event, A... args);
     static void DescribeVan(engine::TypeBuilder<GameScreenView>& t);
+    // The medallion on the piggy button, whether the button shows or not.
+    PiggyBankMedallion* Medallion() const;
     engine::Routine CameraToggleDebounce();
     engine::Routine DelayedIconRefresh();
     void RebuildMedallions();
@@ -264,6 +268,7 @@ private:
     IVanService* vanService = nullptr;
     IVanUIButtonsController* vanUIButtonsController = nullptr;
     IInternetController* internetController = nullptr;
+    IDailyBonusService* dailyBonusService = nullptr;
     engine::Ref<engine::Entity> fishingScene;
     bool attemptedIntroCutscene = false;
     int levelCount = 0;
