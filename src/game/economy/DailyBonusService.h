@@ -14,7 +14,6 @@ class RewardsProvider;
 class DailyBonusService : public IDailyBonusService, public BaseService {
 public:
     static constexpr int LEVEL_REQUIREMENT = 5;
-    static constexpr int kDays = 7;
 
     void Inject(Injection& in) {
         BaseService::Inject(in);

@@ -6,6 +6,9 @@
 
 class IDailyBonusService {
 public:
+    // The days of the calendar a streak walks through before it starts again.
+    static constexpr int kDays = 7;
+
     virtual ~IDailyBonusService() = default;
     virtual bool IsRewardAvailable() = 0;
     // Days 1 to N of the calendar, N being the day a claim now would reach (the last day claimed when none is

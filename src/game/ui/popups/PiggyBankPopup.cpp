@@ -240,7 +240,11 @@ glm::vec3 PiggyBankPopupView::FlightTarget(RewardType type) const {
     if (type == RewardType::InfinityLive) counter = HeartContainerView::Instance.Get();
     if (type == RewardType::Crystals) counter = CrystalsContainerView::Instance.Get();
     if (!counter) counter = CoinsContainerView::Instance.Get();
-    if (counter) return counter->GetEntity().Position();
+    if (counter) {
+        // Onto the counter's own picture, where it has one.
+        engine::Entity* icon = counter->GetEntity().Find("Icon");
+        return (icon ? *icon : counter->GetEntity()).Position();
+    }
     if (m_targetTransformForFlyingItems) return m_targetTransformForFlyingItems->Position();
     return GetEntity().Position();
 }
@@ -256,19 +260,21 @@ void PiggyBankPopupView::FixedUpdate() {
             landed = true;
             continue;
         }
-        // In the icon's parent's space, where the layout places it by its anchored position.
+        // In the icon's parent's space, where the layout places it by its anchored position. Each step covers a
+        // share of the way that is left, but never less than kMinStep units, so that the flight ends.
         const glm::vec3 target = parent->InverseTransformPoint(FlightTarget(slot.GetRewardType));
         const glm::vec3 current = rect->GetEntity().LocalPosition();
-        const float t = std::clamp(engine::Time::FixedDeltaTime() * 3.f, 0.f, 1.f);
-        const glm::vec2 step{(target.x - current.x) * t, (target.y - current.y) * t};
-        rect->SetAnchoredPosition(rect->AnchoredPosition() + step);
-        const glm::vec3 now = rect->GetEntity().LocalPosition();
-        const glm::vec3 world = parent->TransformPoint(now), aim = parent->TransformPoint(target);
-        if (std::hypot(world.x - aim.x, world.y - aim.y) < 0.01f) {
+        const glm::vec2 left{target.x - current.x, target.y - current.y};
+        const float distance = std::hypot(left.x, left.y);
+        const float share = std::clamp(engine::Time::FixedDeltaTime() * 3.f, 0.f, 1.f);
+        const float step = std::max(distance * share, kMinStep);
+        if (distance <= step) {
             slot.IsFlying = false;
             Show(slot.RewardObject, false);
             landed = true;
+            continue;
         }
+        rect->SetAnchoredPosition(rect->AnchoredPosition() + left * (step / distance));
     }
     if (landed && !AnyFlying()) OnIconsArrived();
 }

@@ -48,6 +48,8 @@ class PiggyBankPopupView : public BaseView {
 
 public:
     static constexpr const char* kEmptyingState = "PiggyPopupFullToEmpty";
+    // The least distance, in canvas units, a flying icon covers in a fixed step.
+    static constexpr float kMinStep = 24;
 
     // One reward slot: its label and icon, the icon's place at set-up, and whether it is flying.
     struct RewardIconAndValues {

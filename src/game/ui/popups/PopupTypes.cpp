@@ -16,4 +16,5 @@ void RegisterPopupTypes() {
           &DailyFreeIAPView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
+    RegisterPopupContentRules();
 }

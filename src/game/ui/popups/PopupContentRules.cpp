@@ -1,0 +1,117 @@
+// What the content build checks across the records and views of the daily bonus, the daily free item and the
+// piggy bank: each list must fit the view that shows it, and the piggy levels must run from 0 without gaps, each
+// taking its price through one crystals reward.
+#include "game/ui/popups/PopupTypes.h"
+
+#include "engine/assets/ContentRules.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/Template.h"
+#include "game/economy/IDailyBonusService.h"
+#include "game/economy/EconomyConfigs.h"
+#include "game/economy/PiggyBank.h"
+#include "game/framework/IDataService.h"
+#include "game/ui/framework/ViewRefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr const char* kStaticData = "config/StaticData";
+// The first and last free items are never offered, so one more on each side of the one that is.
+constexpr int kLeastFreeItems = 3;
+
+// The length of a list field of the first component of that type in a packed template; -1 without one.
+int ListLength(const engine::Json& node, const std::string& type, const std::string& field) {
+    for (const auto& component : node.value("components", engine::Json::array())) {
+        if (component.value("type", "") != type) continue;
+        const engine::Json& fields = component.value("fields", engine::Json::object());
+        auto it = fields.find(field);
+        return it != fields.end() && it->is_array() ? static_cast<int>(it->size()) : 0;
+    }
+    for (const auto& child : node.value("children", engine::Json::array())) {
+        const int found = ListLength(child, type, field);
+        if (found >= 0) return found;
+    }
+    return -1;
+}
+
+// The view template of a popup and the length of its list, or -1 when the popup has no view.
+int ViewListLength(const ViewsConfig& views, PopupType popup, const std::string& type, const std::string& field,
+                   std::string& path) {
+    auto it = views.popupRefsByType.find(popup);
+    if (it == views.popupRefsByType.end()) return -1;
+    path = it->second.path;
+    const engine::Template* view = engine::Resources::Load<engine::Template>(path);
+    return view ? std::max(0, ListLength(view->Data(), type, field)) : -1;
+}
+
+void CheckDailyBonus(StaticData& data, ViewsConfig& views, std::vector<std::string>& errors) {
+    constexpr int kDays = IDailyBonusService::kDays;
+    const int days = data.DailyRewards() ? static_cast<int>(data.DailyRewards()->Rewards.size()) : 0;
+    if (days < kDays)
+        errors.push_back(data.DailyRewards()->Path() + ": Rewards holds " + std::to_string(days) +
+                         " days; the daily bonus walks through " + std::to_string(kDays));
+    std::string view;
+    const int panels = ViewListLength(views, PopupType::DailyBonus, "DailyBonusPopupView", "dailyBonusPanels", view);
+    if (panels >= 0 && panels < kDays)
+        errors.push_back(view + ": DailyBonusPopupView.dailyBonusPanels holds " + std::to_string(panels) +
+                         " days; the daily bonus walks through " + std::to_string(kDays));
+}
+
+void CheckFreeItems(StaticData& data, std::vector<std::string>& errors) {
+    if (!data.FreeDailyStoreReward()) return;
+    const int items = static_cast<int>(data.FreeDailyStoreReward()->Rewards.size());
+    if (items < kLeastFreeItems)
+        errors.push_back(data.FreeDailyStoreReward()->Path() + ": Rewards holds " + std::to_string(items) +
+                         " items; the daily free item needs " + std::to_string(kLeastFreeItems) +
+                         ", the first and the last are never offered");
+}
+
+void CheckPiggyBank(ViewsConfig& views, std::vector<std::string>& errors) {
+    const std::vector<PiggyBankData*> piggys = engine::Resources::LoadAll<PiggyBankData>(PiggyBankData::kFolder);
+    std::map<int, const PiggyBankData*> byLevel;
+    size_t mostRewards = 0;
+    for (const PiggyBankData* piggy : piggys) {
+        if (!byLevel.emplace(piggy->PiggyLevel, piggy).second)
+            errors.push_back(piggy->Path() + ": PiggyLevel " + std::to_string(piggy->PiggyLevel) + " is also " +
+                             byLevel[piggy->PiggyLevel]->Path() + "'s");
+        const auto crystals = std::count_if(piggy->Rewards.begin(), piggy->Rewards.end(),
+                                            [](const EventReward& r) { return r.rewardType == RewardType::Crystals; });
+        if (crystals != 1)
+            errors.push_back(piggy->Path() + ": Rewards holds " + std::to_string(crystals) +
+                             " Crystals rewards; the price is taken through exactly one");
+        mostRewards = std::max(mostRewards, piggy->Rewards.size());
+    }
+    int expected = 0;
+    for (const auto& [level, piggy] : byLevel) {
+        if (level != expected) {
+            errors.push_back(piggy->Path() + ": PiggyLevel " + std::to_string(level) + " stands where level " +
+                             std::to_string(expected) + " is due; the levels run from 0 without gaps");
+            break;
+        }
+        ++expected;
+    }
+    std::string view;
+    const int slots = ViewListLength(views, PopupType::PiggyBank, "PiggyBankPopupView", "m_RewardIcons", view);
+    if (slots >= 0 && static_cast<size_t>(slots) < mostRewards)
+        errors.push_back(view + ": PiggyBankPopupView.m_RewardIcons holds " + std::to_string(slots) +
+                         " slots; a piggy level pays " + std::to_string(mostRewards) + " rewards");
+}
+
+}  // namespace
+
+void RegisterPopupContentRules() {
+    engine::ContentRules::Add("popups", [](std::vector<std::string>& errors) {
+        StaticData* data = engine::Resources::Load<StaticData>(kStaticData);
+        if (!data || !data->ViewsConfig()) return;
+        ViewsConfig& views = *data->ViewsConfig();
+        views.Init();
+        CheckDailyBonus(*data, views, errors);
+        CheckFreeItems(*data, errors);
+        CheckPiggyBank(views, errors);
+    });
+}
