@@ -1,8 +1,9 @@
 // What the content build checks across the records and views of the daily bonus, the daily free item and the
-// piggy bank: each list must fit the view that shows it, and the piggy levels must run from 0 without gaps, each
-// taking its price through one crystals reward.
+// piggy bank: each list must fit the view that shows it, the piggy levels must run from 0 without gaps, each
+// taking its price through one crystals reward, and the views' animations must call the hooks the views wait for.
 #include "game/ui/popups/PopupTypes.h"
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/ContentRules.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/Template.h"
@@ -11,6 +12,8 @@
 #include "game/economy/PiggyBank.h"
 #include "game/framework/IDataService.h"
 #include "game/ui/framework/ViewRefs.h"
+#include "game/ui/popups/DailyBonusPopup.h"
+#include "game/ui/popups/PiggyBankPopup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +40,78 @@ int ListLength(const engine::Json& node, const std::string& type, const std::str
         if (found >= 0) return found;
     }
     return -1;
+}
+
+// The controller of the first animator in a packed template; empty without one.
+std::string ControllerPath(const engine::Json& node) {
+    for (const auto& component : node.value("components", engine::Json::array())) {
+        if (component.value("type", "") != "Animator") continue;
+        const engine::Json& fields = component.value("fields", engine::Json::object());
+        return fields.value("controller", "");
+    }
+    return "";
+}
+
+const engine::AnimatorState* FindState(const engine::AnimatorController& controller, const std::string& name) {
+    for (const engine::AnimatorLayer& layer : controller.layers)
+        for (const engine::AnimatorState& state : layer.states)
+            if (state.name == name) return &state;
+    return nullptr;
+}
+
+// The operations a state's clip calls, in the order of their times.
+std::vector<std::string> Calls(const engine::AnimatorState& state) {
+    std::vector<engine::AnimationEvent> events = state.Clip().events;
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::vector<std::string> calls;
+    for (const engine::AnimationEvent& event : events) calls.push_back(event.operation);
+    return calls;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text.empty() ? "nothing" : text;
+}
+
+// The animator controller of a popup's view; null (and a message when the view has one but it does not load).
+const engine::AnimatorController* ViewController(const ViewsConfig& views, PopupType popup, std::string& path) {
+    auto it = views.popupRefsByType.find(popup);
+    if (it == views.popupRefsByType.end()) return nullptr;
+    const engine::Template* view = engine::Resources::Load<engine::Template>(it->second.path);
+    path = view ? ControllerPath(view->Data()) : "";
+    return path.empty() ? nullptr : engine::Resources::Load<engine::AnimatorController>(path);
+}
+
+void CheckAnimations(const ViewsConfig& views, std::vector<std::string>& errors) {
+    std::string path;
+    if (const engine::AnimatorController* piggy = ViewController(views, PopupType::PiggyBank, path)) {
+        const std::vector<std::string> expected{"UpdateLevelText", "StartFlyingItems", "UpdatePiggyStateScreen"};
+        const engine::AnimatorState* state = FindState(*piggy, PiggyBankPopupView::kEmptyingState);
+        const std::vector<std::string> calls = state ? Calls(*state) : std::vector<std::string>{};
+        if (calls != expected)
+            errors.push_back(path + ": " + PiggyBankPopupView::kEmptyingState + " calls " + Joined(calls) +
+                             "; the piggy bank popup waits for " + Joined(expected) + ", in that order");
+    }
+    if (const engine::AnimatorController* daily = ViewController(views, PopupType::DailyBonus, path)) {
+        // The states the trigger leads to, and those they pass on to by their end.
+        std::vector<std::string> reached;
+        for (const engine::AnimatorLayer& layer : daily->layers)
+            for (const engine::AnimatorTransition& transition : layer.transitions)
+                if (transition.trigger == DailyBonusPopupView::receiveRewardTrigger) reached.push_back(transition.to);
+        bool calls = false;
+        for (size_t i = 0; i < reached.size() && i < 16 && !calls; ++i) {
+            const engine::AnimatorState* state = FindState(*daily, reached[i]);
+            const std::vector<std::string> made = state ? Calls(*state) : std::vector<std::string>{};
+            calls = std::find(made.begin(), made.end(), "HandleRewardClaimedAnim") != made.end();
+            for (const engine::AnimatorLayer& layer : daily->layers)
+                for (const engine::AnimatorTransition& transition : layer.transitions)
+                    if (transition.hasExitTime && transition.from == reached[i]) reached.push_back(transition.to);
+        }
+        if (!calls)
+            errors.push_back(path + ": " + DailyBonusPopupView::receiveRewardTrigger +
+                             " never calls HandleRewardClaimedAnim; the daily bonus popup would not show the reward");
+    }
 }
 
 // The view template of a popup and the length of its list, or -1 when the popup has no view.
@@ -113,5 +188,6 @@ void RegisterPopupContentRules() {
         CheckDailyBonus(*data, views, errors);
         CheckFreeItems(*data, errors);
         CheckPiggyBank(views, errors);
+        CheckAnimations(views, errors);
     });
 }
