@@ -139,6 +139,8 @@ private:
 
     void StartAgain() {
         harness_->Quit();
+        // The old harness goes first: its end unmounts the content the new one mounts.
+        harness_.reset();
         harness_ = std::make_unique<Harness>(options_);
         script_.push_back("# started again");
         Do("until button Play");

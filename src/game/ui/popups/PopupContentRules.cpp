@@ -181,6 +181,8 @@ void CheckPiggyBank(ViewsConfig& views, std::vector<std::string>& errors) {
 
 void RegisterPopupContentRules() {
     engine::ContentRules::Add("popups", [](std::vector<std::string>& errors) {
+        // Content without the game's configuration (a test's scratch folder) has nothing of these to check.
+        if (!engine::Resources::Exists<StaticData>(kStaticData)) return;
         StaticData* data = engine::Resources::Load<StaticData>(kStaticData);
         if (!data || !data->ViewsConfig()) return;
         ViewsConfig& views = *data->ViewsConfig();
