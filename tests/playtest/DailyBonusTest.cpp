@@ -5,7 +5,9 @@
 #include "GameScript.h"
 
 #include "engine/scene/Runtime.h"
+#include "game/ui/framework/UIService.h"
 #include "game/ui/popups/DailyBonusPopup.h"
+#include "game/ui/popups/DailyFreeIap.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,49 @@ TEST(DailyBonusTest, AClaimGrantsOnceHoweverOftenItIsPressed) {
     EXPECT_FALSE(Has(again["buttons"], "Claim"));
     view->OnClaimClicked();
     EXPECT_EQ(Coins(game.Run("wait 2\nstate")), 200);
+}
+
+// The shop opens the daily free item's popup from its tile; here the test opens it as the tile would.
+void OpenFreeItem() {
+    auto* ui = engine::Runtime::Current().FindObjectOfType<UIService>();
+    ASSERT_TRUE(ui);
+    ui->ShowPopup<DailyFreeIapMediator>();
+}
+
+TEST(DailyBonusTest, TheDailyFreeItemIsGrantedOnceOrTwiceOverAndKeepsItsIndex) {
+    // Item 1 of the list: ten crystals.
+    const std::string player = Player(R"(, "Crystals": 0, "LastFreeIapIndex": 1)");
+    struct Case {
+        const char* what;
+        bool doubled;
+        int crystals;
+    };
+    for (const Case& c : {Case{"claimed", false, 10}, Case{"doubled for an advertisement", true, 20}}) {
+        Folder data;
+        Game game(data.path.string(), "2027-03-01T09:00:00Z");
+        game.Run(player + kArrive);
+        OpenFreeItem();
+        const Json shown = game.Run("until screen DailyFreeIap\nwait 1\nstate");
+        EXPECT_TRUE(Has(shown["texts"], "10")) << shown["texts"].dump();
+        if (!c.doubled) {
+            game.Run("tap Claim\nwait 2");
+        } else if (Has(shown["buttons"], "Double it")) {
+            game.Run("tap \"Double it\"\nwait 2");
+        } else {
+            // No advertisement to show: the doubled grant is made all the same.
+            auto* view = engine::Runtime::Current().FindObjectOfType<DailyFreeIAPView>();
+            ASSERT_TRUE(view);
+            view->ClaimBonusReward();
+            game.Run("wait 2");
+        }
+        const Json claimed = game.State();
+        EXPECT_FALSE(Showing(claimed, "DailyFreeIap")) << c.what;
+        EXPECT_EQ(claimed["record"]["Crystals"], c.crystals) << c.what;
+        EXPECT_EQ(claimed["record"]["LastFreeIapIndex"], 1) << c.what;
+        EXPECT_GT(claimed["record"]["LastFreeIapClaimed"]["$time"].get<int64_t>(),
+                  claimed["record"]["DailyRewardLastTime"]["$time"].get<int64_t>())
+            << c.what << ": claimed now, after the record was made";
+    }
 }
 
 }  // namespace
