@@ -18,6 +18,7 @@
 #include "engine/scene/Template.h"
 #include "game/player/UserData.h"
 #include "platform/Platform.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/PlatformConfig.h"
 #include "platform/device/Device.h"
 #include "platform/documents/DocumentStore.h"
@@ -35,6 +36,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace playtest {
 
@@ -87,6 +89,7 @@ int FramesFor(double seconds) {
 }  // namespace
 
 struct Harness::State {
+    Json events = Json::array();  // analytics events since the last `state`; outlives the platform that sends them
     std::unique_ptr<platform::Platform> platform;
     std::unique_ptr<engine::Runtime> runtime;
     bool quit = false;
@@ -118,6 +121,10 @@ Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(
     state_->platform = std::make_unique<platform::Platform>();
     platform::SaveOpenResult saves = state_->platform->Open(dataFolder_);
     if (!saves.message.empty()) engine::Log::Warning("{}", saves.message);
+    // Every event the game sends is kept for the next `state`, name and parameters.
+    state_->platform->AnalyticsClient().SetObserver([state = state_.get()](const engine::Json& event) {
+        state->events.push_back({{"name", event["name"]}, {"parameters", event["parameters"]}});
+    });
     engine::Screen::SetWindowSize(options_.width, options_.height);
     MountContent();
 }
@@ -466,6 +473,7 @@ std::string Harness::Execute(const std::string& line) {
             answer["lives"] = GameProbe::Lives();
             answer["errors"] = engine::Log::Errors();
             answer["sounds"] = engine::AudioDevice::TakeStarted();
+            answer["events"] = std::exchange(state_->events, Json::array());
             answer["level"] = GameProbe::Level();
             answer["van"] = GameProbe::Van(runtime);
             answer["camera"] = GameProbe::Camera();
