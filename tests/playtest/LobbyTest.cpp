@@ -84,14 +84,15 @@ bool HasPrefix(const Json& list, const std::string& prefix) {
     return false;
 }
 
-// Level 9 unlocks all three pre-level boosters; the rocket is free for 100 minutes.
+// Level 9 unlocks all three pre-level boosters, and its pregame popup first shows the colour bomb, which a tap on it
+// chooses; the rocket is free for 100 minutes.
 const std::string kBoosters =
     R"(, "LastMatch2Level": 9, "PreLevelBooster1": 2, "PreLevelBooster2": 1, "PreLevelBooster3": 3,)"
     R"( "InfinityRocket": true, "InfinityRocketEndTime": "2027-03-01T11:40:00Z")";
 
 TEST(LobbyTest, ThePregamePlaysTheChosenBoostersAndSpendsAllButTheInfiniteOne) {
     auto answers = RunScript(Player(kBoosters) +
-                             "until button Play\ntap Play\nwait 2\nstate\ntap ColorBomb\ntap Dynamite\ntap Play\n"
+                             "until button Play\ntap Play\nwait 2\nstate\ntap ColorBomb\nwait 2\ntap Dynamite\ntap Play\n"
                              "wait 8\nstate\n");
     const Json& pregame = answers[4];
     ASSERT_TRUE(pregame["ok"]) << pregame.dump();
@@ -114,10 +115,10 @@ TEST(LobbyTest, ThePregamePlaysTheChosenBoostersAndSpendsAllButTheInfiniteOne) {
 
 TEST(LobbyTest, ClosingThePregameSpendsNothingAndTheLobbyPlaysAgain) {
     auto answers = RunScript(Player(kBoosters) +
-                             "until button Play\ntap Play\nwait 2\ntap Dynamite\ntap Close\nwait 3\nstate\n"
-                             "tap Play\nwait 2\nstate\n");
-    ASSERT_EQ(answers.size(), 11u);
-    const Json& closed = answers[7];
+                             "until button Play\ntap Play\nwait 2\ntap ColorBomb\nwait 2\ntap Dynamite\ntap Close\n"
+                             "wait 3\nstate\ntap Play\nwait 2\nstate\n");
+    ASSERT_EQ(answers.size(), 13u);
+    const Json& closed = answers[9];
     ASSERT_TRUE(closed["ok"]) << closed.dump();
     EXPECT_FALSE(Has(closed["screens"], "Pregame")) << closed["screens"].dump();
     EXPECT_FALSE(Has(closed["screens"], "GameField")) << closed["screens"].dump();
@@ -125,6 +126,7 @@ TEST(LobbyTest, ClosingThePregameSpendsNothingAndTheLobbyPlaysAgain) {
     for (const char* back : {"Play", "Vans", "Camera"})
         EXPECT_TRUE(Has(closed["buttons"], back)) << back << ": " << closed["buttons"].dump();
     EXPECT_EQ(closed["record"]["PreLevelBooster2"], 1);
+    EXPECT_EQ(closed["record"]["PreLevelBooster3"], 3);
     const Json& again = answers.back();
     ASSERT_TRUE(again["ok"]) << again.dump();
     EXPECT_TRUE(Has(again["screens"], "Pregame")) << again["screens"].dump();
