@@ -319,6 +319,10 @@ std::string Harness::Execute(const std::string& line) {
             TapView(at);
         } else if (command == "level") {
             answer["level"] = StartLevel(static_cast<int>(Number(words, 1)));
+        } else if (command == "follow") {
+            // Does what the tutorial window shown asks, when one does: answers "followed".
+            Frames(0);
+            answer["followed"] = FollowTutorial();
         } else if (command == "autoplay") {
             // autoplay [SHARE]: the share of taps made while pieces still fall or strikes still run (0 to 1).
             AutoplayOptions options;
