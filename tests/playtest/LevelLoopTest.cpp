@@ -301,3 +301,59 @@ TEST(LevelLoopTest, InfiniteLivesAndFreeBoostersCountDownAndEndAlsoWhileTheGameI
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelLoopTest, ABoosterBoughtInALevelIsThereToUseAndTheLevelGoesOn) {
+    // The saw unlocks at 6: on level 9 its button, with none left, offers a pack.
+    const std::vector<Json> states = States(Play(Player(R"("LastMatch2Level": 9, "Crystals": 200)") +
+                                                 "level 9\nwait 1\ntap Booster2\nwait 2\nstate\ntap Buy\nwait 3\n"
+                                                 "state\n",
+                                                 "settings"));
+    ASSERT_EQ(states.size(), 2u);
+    const Json& offer = states[0];
+    EXPECT_EQ(offer["screens"].back(), "BuyBoosterts");
+    for (const char* text : {"Saw", "x3", "130"}) EXPECT_TRUE(Has(offer["texts"], text)) << text;
+    const Json& bought = states[1];
+    EXPECT_EQ(bought["screens"], Json::array({"Game", "GameField"}));
+    EXPECT_EQ(bought["level"]["state"], "Playing");
+    EXPECT_EQ(bought["record"]["LevelBooster2"], 3);
+    EXPECT_EQ(bought["record"]["Crystals"], 70);
+    EXPECT_TRUE(Has(bought["buttons"], "Booster2"));
+    EXPECT_FALSE(Has(bought["texts"], "Vans")) << "the lobby's controls over the level";
+    EXPECT_TRUE(bought["errors"].empty()) << bought["errors"].dump();
+}
+
+// There is no shop yet to buy crystals in: a purchase the player cannot pay for shows its price but takes no press,
+// and the popup's other way out still works.
+TEST(LevelLoopTest, APurchaseThePlayerCannotPayForTakesNoPress) {
+    struct Case {
+        const char* what;
+        std::string folder, script;
+        const char* shown;   // the purchase's text
+        const char* button;  // its control
+        const char* out;     // the way out
+    };
+    const Case cases[] = {
+        {"more moves", "short",
+         Player(R"("LastMatch2Level": 5, "Crystals": 49)") + "level 5\nautoplay\nuntil screen OutOfMoves\nwait 1\n",
+         "Play on", "Pay", "GiveUp"},
+        {"a refill", "", Player(R"("LastMatch2Level": 9, "Crystals": 49)") + "pref Lives 1\nuntil button Play\n"
+                     "tap Lives\nwait 2\n",
+         "Refill", "Refill", "Close"},
+        {"a booster pack", "settings",
+         Player(R"("LastMatch2Level": 9, "Crystals": 129)") + "level 9\nwait 1\ntap Booster2\nwait 2\n", "Buy",
+         "Buy", "Close"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Json> states = States(Play(c.script + "state\ntap " + c.out + "\nwait 3\nstate\n", c.folder));
+        ASSERT_EQ(states.size(), 2u) << c.what;
+        EXPECT_TRUE(Has(states[0]["texts"], c.shown)) << c.what << ": " << states[0]["texts"].dump();
+        EXPECT_FALSE(Has(states[0]["buttons"], c.button)) << c.what << ": " << states[0]["buttons"].dump();
+        EXPECT_TRUE(Has(states[0]["buttons"], c.out)) << c.what;
+        EXPECT_LT(states[1]["screens"].size(), states[0]["screens"].size()) << c.what << ": the popup went";
+        EXPECT_EQ(states[1]["record"]["Crystals"], states[0]["record"]["Crystals"]) << c.what;
+    }
+}
+
+}  // namespace

@@ -159,13 +159,24 @@ TEST(LobbyTest, ThePregameNamesTheStageAndTellsOnlyTheRunningFreePeriods) {
     }
 }
 
-TEST(LobbyTest, OfflineThePregamesCrystalsTellOfTheLostConnectionAndThePopupStaysUnder) {
-    auto answers = RunScript(Player(kBoosters) +
-                             "until button Play\ntap Play\nwait 2\nonline off\nwait 3\ntap Plus\nwait 2\nstate\n");
-    const Json& state = answers.back();
-    ASSERT_TRUE(state["ok"]) << state.dump();
-    EXPECT_TRUE(Has(state["screens"], "LostConnection")) << state["screens"].dump();
-    EXPECT_TRUE(Has(state["screens"], "Pregame")) << state["screens"].dump();
+// Crystals are bought in the shop, which the game does not have yet: neither the lobby's crystals nor the pregame's
+// offer a plus that would lead nowhere, online or off.
+TEST(LobbyTest, TheCrystalsOfferNoPurchaseUntilThereIsAShop) {
+    auto answers = RunScript(Player(R"(, "LastMatch2Level": 10)") +
+                             "until button Play\nstate\ntap Play\nwait 2\nstate\nonline off\nwait 3\nstate\n");
+    ASSERT_EQ(answers.size(), 9u);
+    const Json& lobby = answers[2];
+    const Json& pregame = answers[5];
+    const Json& offline = answers[8];
+    ASSERT_TRUE(lobby["ok"] && pregame["ok"] && offline["ok"]) << offline.dump();
+    EXPECT_TRUE(Has(pregame["screens"], "Pregame")) << pregame["screens"].dump();
+    EXPECT_TRUE(Has(pregame["buttons"], "Play"));
+    // The lobby's one plus is the coins', which tells where coins come from.
+    for (const Json* state : {&lobby, &pregame, &offline}) {
+        int pluses = 0;
+        for (const auto& button : (*state)["buttons"]) pluses += button == "Plus" ? 1 : 0;
+        EXPECT_EQ(pluses, state == &lobby ? 1 : 0) << (*state)["buttons"].dump();
+    }
 }
 
 TEST(LobbyTest, CameraModeLeavesOnlyTheToggleAndComesBack) {

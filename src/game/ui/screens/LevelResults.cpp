@@ -201,6 +201,10 @@ void OutOfMovesView::SetAdInteractable(bool interactable) {
     if (showReward) showReward->SetInteractable(interactable);
 }
 
+void OutOfMovesView::SetPayAffordable(bool affordable) {
+    if (playPayContinue) playPayContinue->SetInteractable(affordable);
+}
+
 void OutOfMovesView::SetCrystalsCost(int cost) {
     if (crystalPriceText) crystalPriceText->SetText(std::to_string(cost));
 }
@@ -235,7 +239,10 @@ int OutOfMovesMediator::Cost() const {
 }
 
 void OutOfMovesMediator::OnUpdateProfile() {
-    if (UserData* record = Record(userService); record && viewInstance) viewInstance->SetUserData(*record);
+    UserData* record = Record(userService);
+    if (!record || !viewInstance) return;
+    viewInstance->SetUserData(*record);
+    viewInstance->SetPayAffordable(record->Crystals >= Cost());
 }
 
 void OutOfMovesMediator::OnChangeInternetStatus() {
