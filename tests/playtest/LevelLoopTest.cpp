@@ -200,6 +200,7 @@ TEST(LevelLoopTest, ALostLevelsQuitPopupClosesIntoALobbyThatPlays) {
     ASSERT_EQ(states.size(), 3u);
     const Json& lost = states[0];
     EXPECT_EQ(lost["level"]["state"], "GameOver");
+    EXPECT_TRUE(Has(lost["texts"], "Level failed"));
     ASSERT_EQ(Events(lost, "level_end").size(), 1u);
     EXPECT_EQ(Events(lost, "level_end")[0]["level_number"], 9);
     EXPECT_EQ(Events(lost, "level_end")[0]["result"], "lose");

@@ -301,7 +301,14 @@ void QuitMatch2View::Describe(engine::TypeBuilder<QuitMatch2View>& t) {
         .Field("coinsContainerView", &QuitMatch2View::coinsContainerView)
         .Field("crystalsContainerView", &QuitMatch2View::crystalsContainerView)
         .Field("playButton", &QuitMatch2View::playButton)
-        .Field("leaveButton", &QuitMatch2View::leaveButton);
+        .Field("leaveButton", &QuitMatch2View::leaveButton)
+        .Field("title", &QuitMatch2View::title)
+        .Field("lostTitle", &QuitMatch2View::lostTitle)
+        .Field("leaveTitle", &QuitMatch2View::leaveTitle);
+}
+
+void QuitMatch2View::SetLost(bool lost) {
+    if (title) title->SetText(lost ? lostTitle : leaveTitle);
 }
 
 void QuitMatch2View::Start() {
@@ -351,6 +358,7 @@ void QuitMatch2Mediator::OnUpdateProfile() {
 
 void QuitMatch2Mediator::ShowReady() {
     OnUpdateProfile();
+    viewInstance->SetLost(playPressState != PlayPressState::Play);
     if (uiService && uiService->TryToGetWindow<OutOfMovesMediator>()) uiService->TryClosePopup<OutOfMovesMediator>();
     UIMediatorBase::ShowReady();
     if (soundBase) {

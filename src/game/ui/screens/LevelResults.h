@@ -13,6 +13,7 @@
 #include "game/ui/framework/UIMediatorBase.h"
 #include "game/ui/framework/ViewRefs.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,8 @@ public:
     void OnPlayClick();
     void OnLeaveClick();
     void SetUserData(const UserData& record);
+    // The ribbon tells a lost level from a running one the player is about to leave.
+    void SetLost(bool lost);
 
 private:
     engine::Ref<engine::Button> close;
@@ -165,6 +168,9 @@ private:
     engine::Ref<CrystalsContainerView> crystalsContainerView;
     engine::Ref<engine::Button> playButton;
     engine::Ref<engine::Button> leaveButton;
+    engine::Ref<engine::Text> title;
+    std::string lostTitle = "Level failed";
+    std::string leaveTitle = "Leave the level?";
 };
 
 class QuitMatch2Mediator : public UIMediatorBase<QuitMatch2View> {
