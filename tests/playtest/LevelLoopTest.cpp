@@ -301,9 +301,6 @@ TEST(LevelLoopTest, InfiniteLivesAndFreeBoostersCountDownAndEndAlsoWhileTheGameI
     EXPECT_TRUE(Has(nextLevel["texts"], "2")) << "the hammer's own count";
 }
 
-}  // namespace
-
-namespace {
 
 TEST(LevelLoopTest, ABoosterBoughtInALevelIsThereToUseAndTheLevelGoesOn) {
     // The saw unlocks at 6: on level 9 its button, with none left, offers a pack.
@@ -355,6 +352,30 @@ TEST(LevelLoopTest, APurchaseThePlayerCannotPayForTakesNoPress) {
         EXPECT_LT(states[1]["screens"].size(), states[0]["screens"].size()) << c.what << ": the popup went";
         EXPECT_EQ(states[1]["record"]["Crystals"], states[0]["record"]["Crystals"]) << c.what;
     }
+}
+
+
+// Level 9 of this folder has one move, the pair in its corner; a press on the hammer while that move falls opens the
+// offer of a pack, and the level runs out of moves under it.
+TEST(LevelLoopTest, AnOfferOfBoostersOutlivesItsLevelAndStillSells) {
+    const std::vector<Json> states = States(Play(Player(R"("LastMatch2Level": 9, "Crystals": 150)") +
+                                                 "pref Lives 1\nlevel 9\nwait 1\ntap-cell 0 0\ntap Booster1\n"
+                                                 "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\nstate\n"
+                                                 "tap Close\nwait 2\nstate\ntap Buy\nwait 3\nstate\n",
+                                                 "lastmove"));
+    ASSERT_EQ(states.size(), 3u);
+    // Given up without a life: the level has gone, the offer of lives stands over the offer of the hammer.
+    const Json& givenUp = states[0];
+    EXPECT_EQ(givenUp["screens"], Json::array({"Game", "BuyBoosterts", "MoreLives"}));
+    ASSERT_EQ(Events(givenUp, "level_end").size(), 1u);
+    EXPECT_EQ(Events(givenUp, "level_end")[0]["level_number"], 9) << "read before the level went";
+    EXPECT_EQ(Events(givenUp, "level_end")[0]["turn_count"], 1);
+    EXPECT_EQ(states[1]["screens"], Json::array({"Game", "BuyBoosterts"}));
+    // The button that asked is gone with its level; the pack is sold all the same.
+    const Json& bought = states[2];
+    ExpectWorkingLobby(bought, "after buying from a level gone");
+    EXPECT_EQ(bought["record"]["LevelBooster1"], 3);
+    EXPECT_EQ(bought["record"]["Crystals"], 50);
 }
 
 }  // namespace
