@@ -1,8 +1,10 @@
 // The level loop by taps alone, each path followed to where it ends: a win pays its rewards and leads on to the next
-// level and past the last one to stages without end; a level out of moves goes on for an advertisement once and for
-// crystals, or is given up; a lost level is left or replayed, a life bought when none is left; no life waits for the
-// next; infinite lives and free boosters count down and end, also while the game is away. Each path ends in a lobby
-// whose play button works, with the lives, purses and analytics events it should have.
+// level and past the last one to stages without end; a level is left before or after its first move; a level out of
+// moves goes on for an advertisement once and for crystals, or is given up; a lost level is left or replayed, a life
+// bought when none is left; no life waits for the next; infinite lives and free boosters count down and end, also
+// while the game is away; boosters are bought in a level, also from an offer that outlives it, and what the player
+// cannot pay for takes no press. Each path ends in a lobby whose play button works, with the lives, purses and
+// analytics events it should have.
 #include "GameScript.h"
 
 #include <gtest/gtest.h>
@@ -130,18 +132,44 @@ TEST(LevelLoopTest, PastTheLastLevelStagesGoOnWithoutEnd) {
     }
 }
 
+TEST(LevelLoopTest, LeavingALevelTakesALifeOnlyAfterItsFirstMove) {
+    // Level 9 of this folder has a pair of reds in its top-left corner for a first move.
+    struct Case {
+        const char* what;
+        const char* moves;  // what the player does before leaving
+        const char* leave;  // how the level is left
+        int lives;
+    };
+    const Case cases[] = {
+        {"before the first move", "", "", 5},
+        {"after it, through the quit popup", "tap-cell 0 0\nwait 2\n", "until screen QuitMatch2\nwait 1\ntap Leave\n",
+         4},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Json> states = States(Play(Player(R"("LastMatch2Level": 9)") + "level 9\nwait 1\n" + c.moves +
+                                                         "tap SettingsButton\nwait 1\ntap Exit\n" + c.leave +
+                                                         "wait 3\nstate\ntap Play\nwait 2\nstate\n",
+                                                     "settings"));
+        ASSERT_EQ(states.size(), 2u) << c.what;
+        ExpectWorkingLobby(states[0], c.what);
+        EXPECT_EQ(states[0]["lives"], c.lives) << c.what;
+        EXPECT_TRUE(Events(states[0], "level_end").empty()) << c.what << ": a level left is neither won nor lost";
+        EXPECT_EQ(states[1]["screens"], Json::array({"Game", "Pregame"})) << c.what;
+    }
+}
+
 // Level 5 of this folder runs out of moves on every play; its pregame popup first shows the rocket.
 const std::string kOutOfMoves = Player(R"("LastMatch2Level": 5, "Crystals": 120)") + "level 5\nautoplay\n";
 
 TEST(LevelLoopTest, OutOfMovesGoesOnForAnAdvertisementOnceAndForCrystalsOrIsGivenUp) {
-    const std::vector<Json> states = States(Play(kOutOfMoves +
-                                                "until screen OutOfMoves\nwait 1\nstate\n"
-                                                "tap Ad\nwait 3\nstate\nwait 3\ntap Close\nwait 1\nautoplay\n"
-                                                "until screen OutOfMoves\nwait 1\nstate\n"
-                                                "tap Pay\nwait 3\nstate\nautoplay\n"
-                                                "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\nstate\n"
-                                                "tap Rocket\nwait 2\ntap Close\nwait 3\nstate\n",
-                                                "short"));
+    const std::vector<Json> states =
+        States(Play(kOutOfMoves + "until screen OutOfMoves\nwait 1\nstate\n"
+                                  "tap Ad\nwait 3\nstate\nwait 3\ntap Close\nwait 1\nautoplay\n"
+                                  "until screen OutOfMoves\nwait 1\nstate\n"
+                                  "tap Pay\nwait 3\nstate\nautoplay\n"
+                                  "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\nstate\n"
+                                  "tap Rocket\nwait 2\ntap Close\nwait 3\nstate\n",
+                    "short"));
     ASSERT_EQ(states.size(), 6u);
     EXPECT_TRUE(Has(states[0]["buttons"], "Ad")) << states[0]["buttons"].dump();
 
@@ -180,9 +208,9 @@ TEST(LevelLoopTest, OutOfMovesGoesOnForAnAdvertisementOnceAndForCrystalsOrIsGive
 TEST(LevelLoopTest, OfflineTheAdvertisementIsOfferedButTakesNoPressUntilOnlineAgain) {
     // The connection goes before the out-of-moves popup has ever been made, so no change of it reaches the popup.
     const std::vector<Json> states = States(Play(Player(R"("LastMatch2Level": 5, "Crystals": 120)") +
-                                                "level 5\nonline off\nautoplay\nuntil screen OutOfMoves\nwait 1\n"
-                                                "state\nonline on\nuntil button Ad\nstate\n",
-                                                "short"));
+                                                     "level 5\nonline off\nautoplay\nuntil screen OutOfMoves\nwait 1\n"
+                                                     "state\nonline on\nuntil button Ad\nstate\n",
+                                                 "short"));
     ASSERT_EQ(states.size(), 2u);
     EXPECT_TRUE(Has(states[0]["texts"], "Watch for free")) << "shown";
     EXPECT_FALSE(Has(states[0]["buttons"], "Ad")) << "but not pressed offline";
@@ -194,9 +222,8 @@ TEST(LevelLoopTest, OfflineTheAdvertisementIsOfferedButTakesNoPressUntilOnlineAg
 const std::string kLost = "level 9\ntap-cell 0 0\nuntil screen QuitMatch2\nwait 1\nstate\n";
 
 TEST(LevelLoopTest, ALostLevelsQuitPopupClosesIntoALobbyThatPlays) {
-    const std::vector<Json> states =
-        States(Play(Player(R"("LastMatch2Level": 9)") + kLost + "tap Close\nwait 3\nstate\ntap Play\nwait 2\nstate\n",
-                   "lost"));
+    const std::vector<Json> states = States(Play(
+        Player(R"("LastMatch2Level": 9)") + kLost + "tap Close\nwait 3\nstate\ntap Play\nwait 2\nstate\n", "lost"));
     ASSERT_EQ(states.size(), 3u);
     const Json& lost = states[0];
     EXPECT_EQ(lost["level"]["state"], "GameOver");
@@ -213,12 +240,12 @@ TEST(LevelLoopTest, ALostLevelsQuitPopupClosesIntoALobbyThatPlays) {
 }
 
 TEST(LevelLoopTest, WithoutALifeTheReplayOffersARefillOverTheLevelWhichTheLobbyNeverCovers) {
-    const std::vector<Json> states = States(Play(Player(R"("LastMatch2Level": 9, "Crystals": 60)") + "pref Lives 1\n" +
-                                                kLost +
-                                                "tap Replay\nwait 2\nstate\ntap Close\nwait 2\nstate\n"
-                                                "tap Replay\nwait 2\ntap Refill\nwait 2\nstate\n"
-                                                "tap Replay\nwait 3\nstate\n",
-                                                "lost"));
+    const std::vector<Json> states =
+        States(Play(Player(R"("LastMatch2Level": 9, "Crystals": 60)") + "pref Lives 1\n" + kLost +
+                        "tap Replay\nwait 2\nstate\ntap Close\nwait 2\nstate\n"
+                        "tap Replay\nwait 2\ntap Refill\nwait 2\nstate\n"
+                        "tap Replay\nwait 3\nstate\n",
+                    "lost"));
     ASSERT_EQ(states.size(), 5u);
     EXPECT_EQ(states[0]["lives"], 0);
     const Json& offer = states[1];
@@ -240,10 +267,10 @@ TEST(LevelLoopTest, WithoutALifeTheReplayOffersARefillOverTheLevelWhichTheLobbyN
 
 TEST(LevelLoopTest, WithoutALifeTheLobbyWaitsForTheNextOne) {
     const std::vector<Json> states = States(Play(Player(R"("LastMatch2Level": 9)") + "pref Lives 0\n" +
-                                                "until button Play\nwait 2\ntap Play\nwait 2\nstate\n"
-                                                "tap Close\nwait 2\nstate\naway 1790\nwait 1\nstate\n"
-                                                "tap Play\nwait 2\nstate\n",
-                                                ""));
+                                                     "until button Play\nwait 2\ntap Play\nwait 2\nstate\n"
+                                                     "tap Close\nwait 2\nstate\naway 1790\nwait 1\nstate\n"
+                                                     "tap Play\nwait 2\nstate\n",
+                                                 ""));
     ASSERT_EQ(states.size(), 4u);
     const Json& offer = states[0];
     EXPECT_EQ(offer["screens"], Json::array({"Game", "MoreLives"}));
@@ -259,20 +286,19 @@ TEST(LevelLoopTest, WithoutALifeTheLobbyWaitsForTheNextOne) {
 
 TEST(LevelLoopTest, InfiniteLivesAndFreeBoostersCountDownAndEndAlsoWhileTheGameIsAway) {
     // Ten minutes of infinite lives, five of a free hammer and twenty seconds of a free rocket.
-    const std::string player =
-        Player(R"("LastMatch2Level": 9, "LevelBooster1": 2, "InfinityHealth": true,)"
-               R"( "InfinityLivesEndTime": "2027-03-01T10:10:00Z", "InfinityHammer": true,)"
-               R"( "InfinityHammerEndTime": "2027-03-01T10:05:00Z", "InfinityRocket": true,)"
-               R"( "InfinityRocketEndTime": "2027-03-01T10:00:20Z")") +
-        "pref Lives 2\n";
-    const std::vector<Json> states = States(Play(player +
-                                                "until button Play\nstate\ntap Play\nwait 2\n"
-                                                "tap ColorBomb\nwait 2\nstate\nwait 20\nstate\n"
-                                                "tap Play\nuntil level Playing\ntap-cell 0 0\nwait 2\nstate\n"
-                                                "tap SettingsButton\nwait 1\ntap Exit\nuntil screen QuitMatch2\n"
-                                                "wait 1\ntap Leave\nwait 3\nstate\n"
-                                                "away 600\nwait 2\nstate\nlevel 9\nwait 1\nstate\n",
-                                                "settings"));
+    const std::string player = Player(R"("LastMatch2Level": 9, "LevelBooster1": 2, "InfinityHealth": true,)"
+                                      R"( "InfinityLivesEndTime": "2027-03-01T10:10:00Z", "InfinityHammer": true,)"
+                                      R"( "InfinityHammerEndTime": "2027-03-01T10:05:00Z", "InfinityRocket": true,)"
+                                      R"( "InfinityRocketEndTime": "2027-03-01T10:00:20Z")") +
+                               "pref Lives 2\n";
+    const std::vector<Json> states =
+        States(Play(player + "until button Play\nstate\ntap Play\nwait 2\n"
+                             "tap ColorBomb\nwait 2\nstate\nwait 20\nstate\n"
+                             "tap Play\nuntil level Playing\ntap-cell 0 0\nwait 2\nstate\n"
+                             "tap SettingsButton\nwait 1\ntap Exit\nuntil screen QuitMatch2\n"
+                             "wait 1\ntap Leave\nwait 3\nstate\n"
+                             "away 600\nwait 2\nstate\nlevel 9\nwait 1\nstate\n",
+                    "settings"));
     ASSERT_EQ(states.size(), 7u);
     EXPECT_TRUE(HasPrefix(states[0]["texts"], "00:09:")) << "the lobby counts the infinite lives down in hours";
 
@@ -301,12 +327,11 @@ TEST(LevelLoopTest, InfiniteLivesAndFreeBoostersCountDownAndEndAlsoWhileTheGameI
     EXPECT_TRUE(Has(nextLevel["texts"], "2")) << "the hammer's own count";
 }
 
-
 TEST(LevelLoopTest, ABoosterBoughtInALevelIsThereToUseAndTheLevelGoesOn) {
     // The saw unlocks at 6: on level 9 its button, with none left, offers a pack.
     const std::vector<Json> states = States(Play(Player(R"("LastMatch2Level": 9, "Crystals": 200)") +
-                                                 "level 9\nwait 1\ntap Booster2\nwait 2\nstate\ntap Buy\nwait 3\n"
-                                                 "state\n",
+                                                     "level 9\nwait 1\ntap Booster2\nwait 2\nstate\ntap Buy\nwait 3\n"
+                                                     "state\n",
                                                  "settings"));
     ASSERT_EQ(states.size(), 2u);
     const Json& offer = states[0];
@@ -336,12 +361,13 @@ TEST(LevelLoopTest, APurchaseThePlayerCannotPayForTakesNoPress) {
         {"more moves", "short",
          Player(R"("LastMatch2Level": 5, "Crystals": 49)") + "level 5\nautoplay\nuntil screen OutOfMoves\nwait 1\n",
          "Play on", "Pay", "GiveUp"},
-        {"a refill", "", Player(R"("LastMatch2Level": 9, "Crystals": 49)") + "pref Lives 1\nuntil button Play\n"
-                     "tap Lives\nwait 2\n",
+        {"a refill", "",
+         Player(R"("LastMatch2Level": 9, "Crystals": 49)") + "pref Lives 1\nuntil button Play\n"
+                                                             "tap Lives\nwait 2\n",
          "Refill", "Refill", "Close"},
         {"a booster pack", "settings",
-         Player(R"("LastMatch2Level": 9, "Crystals": 129)") + "level 9\nwait 1\ntap Booster2\nwait 2\n", "Buy",
-         "Buy", "Close"},
+         Player(R"("LastMatch2Level": 9, "Crystals": 129)") + "level 9\nwait 1\ntap Booster2\nwait 2\n", "Buy", "Buy",
+         "Close"},
     };
     for (const Case& c : cases) {
         const std::vector<Json> states = States(Play(c.script + "state\ntap " + c.out + "\nwait 3\nstate\n", c.folder));
@@ -354,14 +380,13 @@ TEST(LevelLoopTest, APurchaseThePlayerCannotPayForTakesNoPress) {
     }
 }
 
-
 // Level 9 of this folder has one move, the pair in its corner; a press on the hammer while that move falls opens the
 // offer of a pack, and the level runs out of moves under it.
 TEST(LevelLoopTest, AnOfferOfBoostersOutlivesItsLevelAndStillSells) {
     const std::vector<Json> states = States(Play(Player(R"("LastMatch2Level": 9, "Crystals": 150)") +
-                                                 "pref Lives 1\nlevel 9\nwait 1\ntap-cell 0 0\ntap Booster1\n"
-                                                 "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\nstate\n"
-                                                 "tap Close\nwait 2\nstate\ntap Buy\nwait 3\nstate\n",
+                                                     "pref Lives 1\nlevel 9\nwait 1\ntap-cell 0 0\ntap Booster1\n"
+                                                     "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\nstate\n"
+                                                     "tap Close\nwait 2\nstate\ntap Buy\nwait 3\nstate\n",
                                                  "lastmove"));
     ASSERT_EQ(states.size(), 3u);
     // Given up without a life: the level has gone, the offer of lives stands over the offer of the hammer.

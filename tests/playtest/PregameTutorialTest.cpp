@@ -44,10 +44,10 @@ TEST(PregameTutorialTest, EachPreLevelBoosterIsShownAtTheLevelThatUnlocksIt) {
         const std::vector<Json> answers = scenario::RunScript(
             R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "PreLevelBooster1": 0,)"
             R"( "PreLevelBooster2": 0, "PreLevelBooster3": 0, "LastMatch2Level": )" +
-            std::to_string(c.level) +
-            "}\nuntil button Play\ntap Play\nwait 2\nstate\n" +
-            (*c.control ? std::string("tap ") + c.control + "\nwait 2\nstate\ntap Play\nuntil screen GameField\n"
-                                                            "wait 4\nstate\n"
+            std::to_string(c.level) + "}\nuntil button Play\ntap Play\nwait 2\nstate\n" +
+            (*c.control ? std::string("tap ") + c.control +
+                              "\nwait 2\nstate\ntap Play\nuntil screen GameField\n"
+                              "wait 4\nstate\n"
                         : std::string()));
         for (const Json& answer : answers) ASSERT_TRUE(answer["ok"].get<bool>()) << what << answer.dump();
         const Json& shown = answers[4];
