@@ -18,8 +18,8 @@
 #include "engine/scene/Template.h"
 #include "game/player/UserData.h"
 #include "platform/Platform.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/PlatformConfig.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
 #include "platform/documents/DocumentStore.h"
 #include "platform/preferences/Preferences.h"
@@ -283,7 +283,8 @@ std::string Harness::Execute(const std::string& line) {
             // This device's player document starts as a new player's record, as the game registers one.
             if (words[1] == "users/me" && state_->platform->Documents().ServerGet(path).is_null()) {
                 const std::string id = state_->platform->ThisDevice().UniqueId();
-                state_->platform->Documents().ServerMerge(path, UserData("", id, engine::DateTime::UtcNow()).ToDocument());
+                state_->platform->Documents().ServerMerge(path,
+                                                          UserData("", id, engine::DateTime::UtcNow()).ToDocument());
             }
             state_->platform->Documents().ServerMerge(path, value);
             if (state_->runtime) Frames(1);
