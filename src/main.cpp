@@ -27,6 +27,7 @@ int main() {
         device.getClipboard = &engine::Application::Clipboard;
         device.setClipboard = &engine::Application::SetClipboard;
         device.openUrl = &engine::Application::OpenUrl;
+        device.shippedFolder = engine::Application::ContentFolder() + "/";
         platform.Install(app.GetRuntime());
         engine::Resources::Mount(engine::Application::ContentFolder());
         if (StartGame(app.GetRuntime(), platform)) status = app.Run();

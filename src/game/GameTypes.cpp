@@ -3,9 +3,11 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Type.h"
 #include "game/boot/BootContext.h"
+#include "game/cutscenes/CutsceneTypes.h"
 #include "game/economy/RewardTypes.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/BaseMonoService.h"
+#include "game/framework/CheatService.h"
 #include "game/framework/DataService.h"
 #include "game/framework/Installers.h"
 #include "game/framework/NotificationManager.h"
@@ -21,13 +23,17 @@
 #include "game/ui/framework/ToggleController.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
+#include "game/ui/screens/CheatView.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
+#include "game/ui/screens/CutsceneView.h"
 #include "game/ui/screens/DesignComplete.h"
 #include "game/ui/screens/GameSettingsUI.h"
 #include "game/ui/screens/LevelResults.h"
 #include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/PregamePopup.h"
+#include "game/ui/screens/RateUsPopup.h"
+#include "game/ui/screens/SettingsPopup.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
@@ -88,7 +94,8 @@ void RegisterGameTypes() {
     // The van screens: customization, the van list and the finished design.
     for (const engine::TypeInfo* type :
          {&BuildingIcon::StaticType(), &CustomizationScreenView::StaticType(), &CounterContainer::StaticType(),
-          &VanUIItem::StaticType(), &ClientsListPopupView::StaticType(), &DesignCompleteView::StaticType()}) {
+          &VanUIItem::StaticType(), &ClientsListPopupView::StaticType(), &DesignCompleteView::StaticType(),
+          &CutsceneView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The popups around a level: its results, its continue and its exit, more lives and boosters.
@@ -97,10 +104,18 @@ void RegisterGameTypes() {
           &MoreLivesPopupView::StaticType(), &BuyBoostersView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
+    // The lobby's own popups: settings and name, rating and consent, and the developer panel with its cheats.
+    for (const engine::TypeInfo* type :
+         {&SettingsPopupView::StaticType(), &ChangeNamePopupView::StaticType(), &RateUsPopupView::StaticType(),
+          &GDPRPopupView::StaticType(), &CheatsEnableButton::StaticType(), &CheatView::StaticType(),
+          &CheatService::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
     RegisterViewEnums();
     RegisterPlayerTypes();
     RegisterPuzzleTypes();
     RegisterVanTypes();
     RegisterWorldTypes();
     RegisterEconomyTypes();
+    RegisterCutsceneTypes();
 }

@@ -11,6 +11,7 @@
 #include "platform/notifications/Notifications.h"
 #include "platform/preferences/SavedPreferences.h"
 #include "platform/social/Social.h"
+#include "platform/store/StoreReview.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,7 @@ SaveOpenResult Platform::Open(const std::string& dataFolder) {
     ads_ = std::make_unique<LocalAds>(*completions_, faults_, screens_);
     consent_ = std::make_unique<LocalConsent>(*completions_, faults_, screens_, *device_, config_.consentRegion);
     social_ = std::make_unique<LocalSocial>(dataFolder, faults_);
+    review_ = std::make_unique<LocalStoreReview>(*completions_, *device_, config_.Link("store"));
     alive_ = std::make_shared<Platform*>(this);
     current = this;
     return result;
@@ -83,6 +85,7 @@ void Platform::Close() {
     alive_.reset();
     if (current == this) current = nullptr;
     file_.Commit();
+    review_.reset();
     social_.reset();
     consent_.reset();
     ads_.reset();
@@ -146,5 +149,6 @@ Completions& Platform::Queue() { return Need(completions_); }
 LocalAds& Platform::Ads() { return Need(ads_); }
 LocalConsent& Platform::Consent() { return Need(consent_); }
 SocialClient& Platform::Social() { return Need(social_); }
+LocalStoreReview& Platform::Review() { return Need(review_); }
 
 }  // namespace platform

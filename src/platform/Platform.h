@@ -1,7 +1,7 @@
 #pragma once
 // The phone's services, as the game reaches them on this desktop: documents, preferences, web requests and
-// reachability, analytics, notifications, advertisements with their consent form, the social client and the
-// device. main (or a test) makes one, opens it on the data folder
+// reachability, analytics, notifications, advertisements with their consent form, the social client, the store's
+// review request and the device. main (or a test) makes one, opens it on the data folder
 // and installs it into the runtime, which then runs its completions in the platform phase and commits the
 // frame's saves in the commit phase. It outlives the game's services, which hold references into it.
 #include "platform/FaultPlan.h"
@@ -33,6 +33,8 @@ class Preferences;
 class Reachability;
 class SavedPreferences;
 class SocialClient;
+class StoreReview;
+class LocalStoreReview;
 class SystemReachability;
 
 class Platform {
@@ -62,6 +64,7 @@ public:
     LocalAds& Ads();
     LocalConsent& Consent();
     SocialClient& Social();
+    LocalStoreReview& Review();
     // The screens through which the advertisement and the consent form show themselves; the game fills them.
     AdScreens& StandInScreens() { return screens_; }
     const PlatformConfig& Config() const { return config_; }
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<LocalAds> ads_;
     std::unique_ptr<LocalConsent> consent_;
     std::unique_ptr<LocalSocial> social_;
+    std::unique_ptr<LocalStoreReview> review_;
     std::shared_ptr<Platform*> alive_;
     bool inFrame_ = false;
 };

@@ -20,11 +20,12 @@ struct PlatformConfig {
     std::string databaseServer = "embedded";
     // The device lies where the player must be asked for consent before advertisements.
     bool consentRegion = false;
-    // Outbound links by name: "store" (the game's store page), "privacy", "terms".
+    // Outbound links by name: "store" (the game's store page), "privacy", "terms". A link without a scheme is a
+    // page shipped with the game: the terms and the privacy notice ship with it, so they open offline too.
     std::map<std::string, std::string> links = {
         {"store", "https://tilvaro.quenmar.example/"},
-        {"privacy", "https://tilvaro.quenmar.example/privacy"},
-        {"terms", "https://tilvaro.quenmar.example/terms"},
+        {"privacy", "legal/privacy.html"},
+        {"terms", "legal/terms.html"},
     };
 
     // The defaults with the data folder's file laid over them.

@@ -23,7 +23,9 @@ std::vector<Json> RunScript(const std::string& script) {
 
 
 
+// A player who has accepted the terms, so that the lobby asks nothing first.
 const char* kPlayer =
+    "pref GDPR 1\n"
     R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5, "Crystals": 120})"
     "\n";
 

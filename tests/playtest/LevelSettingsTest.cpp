@@ -38,8 +38,10 @@ std::vector<Json> States(const std::vector<Json>& answers) {
 }
 
 
+// A player who has answered the lobby's terms and its request for a rating, so that it asks nothing first.
 const std::string kPlayer =
-    R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 9, "MusicState": false})"
+    "pref GDPR 1\n"
+    R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 9, "MusicState": false, "ShowRateUsAtLevel": 1000})"
     "\nlevel 9\nuntil level Playing\nwait 1\n";
 
 TEST(LevelSettingsTest, LeavingBeforeTheFirstMoveIsFreeAndAfterItAsksFirst) {

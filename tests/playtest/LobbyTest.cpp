@@ -3,7 +3,6 @@
 // that camera mode takes the controls away and brings them back.
 #include "GameScript.h"
 
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -16,8 +15,6 @@ namespace {
 using scenario::Has;
 using scenario::Json;
 using scenario::RunScript;
-
-
 
 // The record a script starts from: a player past the first-run story.
 std::string Player(const std::string& fields) {
@@ -33,8 +30,7 @@ TEST(LobbyTest, ThePlayButtonNamesTheLevelOrTheStageBeyondTheLastLevel) {
     // Ten levels ship: level 10 is the last one, beyond it the end-of-content stages count.
     const Case cases[] = {
         {"a normal level", R"(, "LastMatch2Level": 7)", {"Level", "7"}},
-        {"the last level counts as a stage", R"(, "LastMatch2Level": 10, "EocMatch2LevelsCompleted": 3)",
-         {"Stage\n3"}},
+        {"the last level counts as a stage", R"(, "LastMatch2Level": 10, "EocMatch2LevelsCompleted": 3)", {"Stage\n3"}},
     };
     for (const Case& c : cases) {
         auto answers = RunScript(Player(c.fields) + "until button Play\nstate\n");
@@ -114,11 +110,12 @@ TEST(LobbyTest, ThePregamePlaysTheChosenBoostersAndSpendsAllButTheInfiniteOne) {
 }
 
 TEST(LobbyTest, ClosingThePregameSpendsNothingAndTheLobbyPlaysAgain) {
-    auto answers = RunScript(Player(kBoosters) +
+    // The player has accepted the terms and rated the game, so the lobby that comes back asks nothing first.
+    auto answers = RunScript("pref GDPR 1\n" + Player(kBoosters + R"(, "ShowRateUsAtLevel": 118)") +
                              "until button Play\ntap Play\nwait 2\ntap ColorBomb\nwait 2\ntap Dynamite\ntap Close\n"
                              "wait 3\nstate\ntap Play\nwait 2\nstate\n");
-    ASSERT_EQ(answers.size(), 13u);
-    const Json& closed = answers[9];
+    ASSERT_EQ(answers.size(), 14u);
+    const Json& closed = answers[10];
     ASSERT_TRUE(closed["ok"]) << closed.dump();
     EXPECT_FALSE(Has(closed["screens"], "Pregame")) << closed["screens"].dump();
     EXPECT_FALSE(Has(closed["screens"], "GameField")) << closed["screens"].dump();
@@ -157,6 +154,22 @@ TEST(LobbyTest, ThePregameNamesTheStageAndTellsOnlyTheRunningFreePeriods) {
         for (const std::string& text : c.hidden)
             EXPECT_FALSE(HasPrefix(state["texts"], text)) << c.what << ": " << text << " in " << state["texts"].dump();
     }
+}
+
+TEST(LobbyTest, AStageReplaysALevelWithEveryBoosterUnlockedAndNothingTaughtAgain) {
+    // Stage 3 replays level 1, whose tutorial and booster locks belong to a new player.
+    auto answers =
+        RunScript(Player(R"(, "LastMatch2Level": 10, "EocMatch2LevelsCompleted": 3, "LastEocMatch2Level": 1)") +
+                  "until button Play\ntap Play\nwait 2\nstate\ntap Play\nuntil level Playing\nwait 1\nstate\n");
+    const Json& pregame = answers[answers.size() - 5];
+    ASSERT_TRUE(pregame["ok"]) << pregame.dump();
+    for (const char* booster : {"ColorBomb", "Dynamite", "Rocket"})
+        EXPECT_TRUE(Has(pregame["buttons"], booster)) << booster << ": " << pregame["buttons"].dump();
+    const Json& level = answers.back();
+    ASSERT_TRUE(level["ok"]) << level.dump();
+    EXPECT_EQ(level["level"]["number"], 1);
+    EXPECT_EQ(level["level"]["state"], "Playing") << "no tutorial before the first move";
+    EXPECT_TRUE(Has(level["buttons"], "Booster4")) << level["buttons"].dump();
 }
 
 // Crystals are bought in the shop, which the game does not have yet: neither the lobby's crystals nor the pregame's

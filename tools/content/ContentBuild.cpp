@@ -85,6 +85,16 @@ BuildReport BuildContent(const BuildOptions& options) {
                   report.written, errors);
     }
 
+    // Pages the game opens in the browser, the terms and the privacy notice, copied as they stand.
+    if (fs::is_directory(src / "legal")) {
+        for (const auto& entry : fs::directory_iterator(src / "legal")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".html") continue;
+            std::string file = "legal/" + entry.path().filename().string();
+            report.written += WriteIfChanged(options.out / file, ReadFile(entry.path()));
+            produced.insert(file);
+        }
+    }
+
     // Templates and records.
     std::map<std::string, SourceDoc> docs;
     std::vector<fs::path> yamlFiles;

@@ -16,7 +16,11 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "game/boot/BootContext.h"
+#include "game/cutscenes/CutscenesAsset.h"
 #include "game/player/UserData.h"
+#include "game/ui/screens/CutsceneView.h"
+#include "game/ui/screens/GameScreen.h"
 #include "platform/Platform.h"
 #include "platform/PlatformConfig.h"
 #include "platform/analytics/Analytics.h"
@@ -148,6 +152,7 @@ std::string Harness::PackedFolder(const Options& options) {
 
 void Harness::MountContent() {
     const std::string packed = PackedFolder(options_);
+    if (state_->platform->IsOpen()) state_->platform->ThisDevice().shippedFolder = packed + "/";
     engine::Resources::UnmountAll();
     if (!options_.overlay.empty()) {
         engine::Resources::Mount(packed);
@@ -185,6 +190,7 @@ Harness::~Harness() {
 }
 
 bool Harness::Booted() const { return state_->runtime != nullptr; }
+bool Harness::QuitRequested() const { return state_->runtime && state_->runtime->QuitRequested(); }
 
 void Harness::Frames(int count) {
     if (state_->quit) return;
@@ -432,6 +438,24 @@ std::string Harness::Execute(const std::string& line) {
             if (!state_->runtime->Instantiate(*source, nullptr, true))
                 throw CommandError{"could not build " + words[1]};
             Frames(1);
+        } else if (command == "cutscene") {
+            // "cutscene KEY" plays a cutscene of the library in its overlay, as the developer panel does.
+            if (words.size() < 2) throw CommandError{"cutscene needs a key"};
+            auto* boot = state_->runtime->FindObjectOfType<BootContext>(true);
+            DiContainer* container = boot ? boot->Container() : nullptr;
+            auto* library = container ? container->Resolve<ICutscenesHolder>() : nullptr;
+            auto* ui = container ? container->Resolve<IUIService>() : nullptr;
+            const CutsceneInfo* info = nullptr;
+            if (!library || !ui || !library->TryGetCutsceneInfo(words[1], info))
+                throw CommandError{"no cutscene " + words[1]};
+            // Over the lobby as the first-run chain opens it: the lobby's controls go while it plays.
+            GameScreenView* lobby = GameScreenView::instance;
+            if (lobby) lobby->OnHideUI();
+            ui->ShowPopup<CutsceneViewMediator>(CutsceneViewMediator::Args{*info, [] {
+                                                    if (GameScreenView* shown = GameScreenView::instance)
+                                                        shown->OnShowUI(true);
+                                                }});
+            Frames(1);
         } else if (command == "active" || command == "place") {
             // "active PATH on|off" switches an object on or off; "place PATH X Y Z [RX RY RZ]" moves it and turns it
             // (local position, angles in degrees). PATH is from a root, inactive objects included:
@@ -494,7 +518,8 @@ std::string Harness::Execute(const std::string& line) {
 int Harness::RunScript(std::istream& in, std::ostream& out) {
     int status = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;  // blank, or a remark
         std::string answer = Execute(line);
         if (answer.rfind("{\"ok\":false", 0) == 0) status = 1;
         out << answer << '\n' << std::flush;

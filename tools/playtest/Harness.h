@@ -93,6 +93,8 @@ public:
     // Runs the game's frames; the game boots at the first one.
     void Frames(int count);
     bool Booted() const;
+    // The game asked to end (its own quit control, as a player would leave it).
+    bool QuitRequested() const;
     // Quits the game in the normal way: quit, then the runtime is destroyed.
     void Quit();
     const std::string& DataFolder() const { return dataFolder_; }

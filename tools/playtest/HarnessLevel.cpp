@@ -12,6 +12,7 @@
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/tutorial/TutorialGamePopup.h"
 #include "game/ui/screens/PregamePopup.h"
+#include "game/ui/screens/RateUsPopup.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 #include "playtest/Bot.h"
@@ -76,6 +77,18 @@ int Harness::StartLevel(int number) {
     int ran = 0;
     while (!GameProbe::TapPoint(*RuntimeOf(), "Play", play, error)) {
         if (ran++ >= limit) throw CommandError{"the lobby's play button never came: " + error};
+        // The popups the lobby opens at given levels are answered on the way: the terms accepted, the rating
+        // put off.
+        glm::vec2 answer;
+        std::string unused;
+        auto shown = [](const engine::Component* view) { return view && view->GetEntity().ActiveInHierarchy(); };
+        if (shown(RuntimeOf()->FindObjectOfType<GDPRPopupView>()) &&
+            GameProbe::TapPoint(*RuntimeOf(), "Accept", answer, unused)) {
+            TapView(answer);
+        } else if (shown(RuntimeOf()->FindObjectOfType<RateUsPopupView>()) &&
+                   GameProbe::TapPoint(*RuntimeOf(), "Close", answer, unused)) {
+            TapView(answer);
+        }
         Frames(1);
     }
     // The level controller takes a level chosen for this press from the preferences, and forgets it at once.

@@ -3,15 +3,20 @@
 // would reach, taps anywhere, taps twice at once, taps without waiting for an animation, waits, leaves the game for
 // a while or cuts the connection. Every so often, and at the end, the session checks that a player can still get
 // back to the lobby's play button by closing what is open and playing out a level; when that fails it is a lock.
-// Every step is a line of the script language, so a failing session prints the script that repeats it.
+// Every step is a line of the script language, so a failing session prints the script that repeats it. A press that
+// leaves the game (declining the terms) ends that run; the player starts the game again on the same save, which the
+// script marks with a "# started again" line.
 #include "playtest/Harness.h"
 #include "playtest/Workers.h"
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <set>
@@ -41,7 +46,23 @@ bool LooksLikeAWayOut(const std::string& name) {
 
 class Session {
 public:
-    Session(const Options& options, uint64_t seed, int steps) : harness_(options), random_(seed), steps_(steps) {}
+    Session(Options options, uint64_t seed, int steps) : options_(std::move(options)), random_(seed), steps_(steps) {
+        if (options_.data.empty()) {
+            folder_ = std::filesystem::temp_directory_path() /
+                      ("tilvaro-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+            std::filesystem::remove_all(folder_);
+            std::filesystem::create_directories(folder_);
+            options_.data = folder_.string();
+        }
+        harness_ = std::make_unique<Harness>(options_);
+    }
+    ~Session() {
+        harness_.reset();
+        if (!folder_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+        }
+    }
 
     engine::Json Run() {
         Do(StageOfProgress());
@@ -84,7 +105,7 @@ public:
         result["screens"] = engine::Json(std::vector<std::string>(screens_.begin(), screens_.end()));
         if (!errors_.empty()) result["first_error"] = errors_.front();
         if (!errors_.empty() || locked_) result["script"] = script_;
-        harness_.Quit();
+        harness_->Quit();
         return result;
     }
 
@@ -111,13 +132,21 @@ private:
 
     engine::Json Do(const std::string& line) {
         script_.push_back(line);
-        engine::Json answer = engine::Json::parse(harness_.Execute(line), nullptr, false);
+        engine::Json answer = engine::Json::parse(harness_->Execute(line), nullptr, false);
+        if (harness_->QuitRequested()) StartAgain();
         return answer;
+    }
+
+    void StartAgain() {
+        harness_->Quit();
+        harness_ = std::make_unique<Harness>(options_);
+        script_.push_back("# started again");
+        Do("until button Play");
     }
 
     // The state, read without a script line: reading changes nothing.
     engine::Json State() {
-        engine::Json state = engine::Json::parse(harness_.Execute("state"), nullptr, false);
+        engine::Json state = engine::Json::parse(harness_->Execute("state"), nullptr, false);
         if (state.is_discarded()) return {};
         for (const auto& screen : state["screens"]) screens_.insert(screen.get<std::string>());
         const engine::Json& errors = state["errors"];
@@ -157,7 +186,9 @@ private:
         locked_ = true;
     }
 
-    Harness harness_;
+    Options options_;
+    std::filesystem::path folder_;
+    std::unique_ptr<Harness> harness_;
     std::mt19937_64 random_;
     int steps_;
     std::vector<std::string> script_;

@@ -50,7 +50,45 @@ struct Item {
     float size;  // nominal size; scaled with the fitted size
 };
 
-// Splits the text into code points with their style; tags that are not understood stay as text.
+// The rich-text tag that starts at `at`, when it is one the text understands: its inside (without the brackets)
+// and the offset past its '>'. Tags that are not understood stay as text.
+struct Tag {
+    std::string inside;
+    size_t end = std::string::npos;
+};
+Tag KnownTagAt(std::string_view text, size_t at) {
+    if (text[at] != '<') return {};
+    size_t close = text.find('>', at);
+    if (close == std::string::npos) return {};
+    std::string tag(text.substr(at + 1, close - at - 1));
+    bool known = tag == "b" || tag == "/b" || tag == "/color" || tag == "/size";
+    if (tag.rfind("color=", 0) == 0) {
+        std::string value = tag.substr(6);
+        if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
+        known = Color::Parse(value).has_value();
+    } else if (tag.rfind("size=", 0) == 0) {
+        char* end = nullptr;
+        float v = std::strtof(tag.c_str() + 5, &end);
+        known = end && *end == 0 && v > 0;
+    }
+    if (!known) return {};
+    return {std::move(tag), close + 1};
+}
+
+// The drawn code point at `at` of a rich text, moving `at` past it: "&lt;" and "&amp;" stand for '<' and '&'.
+char32_t NextDrawn(std::string_view text, size_t& at) {
+    if (text.compare(at, 4, "&lt;") == 0) {
+        at += 4;
+        return U'<';
+    }
+    if (text.compare(at, 5, "&amp;") == 0) {
+        at += 5;
+        return U'&';
+    }
+    return utf8::Next(text, at);
+}
+
+// Splits the text into code points with their style.
 std::vector<Item> Parse(const std::string& text, const Color& base, float size, bool rich) {
     std::vector<Item> out;
     std::vector<Color> colors{base};
@@ -58,44 +96,29 @@ std::vector<Item> Parse(const std::string& text, const Color& base, float size, 
     int bold = 0;
     size_t at = 0;
     while (at < text.size()) {
-        if (rich && text[at] == '<') {
-            size_t close = text.find('>', at);
-            if (close != std::string::npos) {
-                std::string tag = text.substr(at + 1, close - at - 1);
-                bool known = true;
-                if (tag == "b") {
+        if (rich) {
+            if (Tag tag = KnownTagAt(text, at); tag.end != std::string::npos) {
+                const std::string& t = tag.inside;
+                if (t == "b") {
                     ++bold;
-                } else if (tag == "/b") {
+                } else if (t == "/b") {
                     bold = std::max(0, bold - 1);
-                } else if (tag.rfind("color=", 0) == 0) {
-                    std::string value = tag.substr(6);
-                    if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
-                    auto c = Color::Parse(value);
-                    if (c)
-                        colors.push_back(*c);
-                    else
-                        known = false;
-                } else if (tag == "/color") {
+                } else if (t == "/color") {
                     if (colors.size() > 1) colors.pop_back();
-                } else if (tag.rfind("size=", 0) == 0) {
-                    char* end = nullptr;
-                    float v = std::strtof(tag.c_str() + 5, &end);
-                    if (end && *end == 0 && v > 0)
-                        sizes.push_back(v);
-                    else
-                        known = false;
-                } else if (tag == "/size") {
+                } else if (t == "/size") {
                     if (sizes.size() > 1) sizes.pop_back();
+                } else if (t.rfind("color=", 0) == 0) {
+                    std::string value = t.substr(6);
+                    if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
+                    colors.push_back(*Color::Parse(value));
                 } else {
-                    known = false;
+                    sizes.push_back(std::strtof(t.c_str() + 5, nullptr));
                 }
-                if (known) {
-                    at = close + 1;
-                    continue;
-                }
+                at = tag.end;
+                continue;
             }
         }
-        char32_t cp = utf8::Next(text, at);
+        char32_t cp = rich ? NextDrawn(text, at) : utf8::Next(text, at);
         Color c = colors.size() > 1 ? colors.back().WithAlpha(colors.back().a * base.a) : base;
         out.push_back({cp, c, bold > 0, sizes.back()});
     }
@@ -103,6 +126,47 @@ std::vector<Item> Parse(const std::string& text, const Color& base, float size, 
 }
 
 }  // namespace
+
+std::string Text::Escape(std::string_view plain) {
+    std::string out;
+    out.reserve(plain.size());
+    for (char c : plain) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+size_t Text::DrawnLength(std::string_view rich) {
+    size_t count = 0;
+    for (size_t at = 0; at < rich.size();) {
+        if (Tag tag = KnownTagAt(rich, at); tag.end != std::string::npos) {
+            at = tag.end;
+            continue;
+        }
+        NextDrawn(rich, at);
+        ++count;
+    }
+    return count;
+}
+
+std::string Text::CutDrawn(std::string_view rich, size_t count) {
+    size_t at = 0;
+    for (size_t drawn = 0; at < rich.size();) {
+        if (Tag tag = KnownTagAt(rich, at); tag.end != std::string::npos) {
+            at = tag.end;
+            continue;
+        }
+        if (drawn == count) break;
+        NextDrawn(rich, at);
+        ++drawn;
+    }
+    return std::string(rich.substr(0, at));
+}
 
 Text::Layout Text::LayOut(float size, glm::vec2 box, bool doWrap) const {
     Layout layout;

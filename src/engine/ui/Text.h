@@ -1,11 +1,12 @@
 #pragma once
 // A text on a canvas: UTF-8, aligned in its rectangle, wrapped at its width, shrunk to fit when asked, with an
 // outline drawn by the font's distance field. A small rich text is understood: <color=#RRGGBB>, <b>, <size=n>
-// (each closed by its </...>). Owned by its object; its font is shared (Font::Default when none is set).
+// (each closed by its </...>), and "&lt;" and "&amp;" for a '<' or '&' that must never start a tag. Owned by its object; its font is shared (Font::Default when none is set).
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -48,6 +49,13 @@ public:
     const std::string& GetText() const { return text; }
     void SetText(const std::string& value) { text = value; }
     Font* GetFont() const { return font ? font : Font::Default(); }
+
+    // Rich-text helpers, by drawn code point (a tag draws nothing, an escape draws one): a plain text made safe
+    // to draw literally inside rich text, how many code points a rich text draws, and its first `count` drawn code
+    // points with every tag met before the next one.
+    static std::string Escape(std::string_view plain);
+    static size_t DrawnLength(std::string_view rich);
+    static std::string CutDrawn(std::string_view rich, size_t count);
 
     // The size the last layout used (the best fit, or fontSize).
     float ResolvedSize();

@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Runtime.h"
+#include "game/cutscenes/CutsceneEvents.h"
+#include "game/cutscenes/CutscenesAsset.h"
+#include "game/cutscenes/CutscenesService.h"
 #include "game/economy/BoostersService.h"
 #include "game/economy/BoostersTimer.h"
 #include "game/economy/LivesService.h"
@@ -12,6 +15,7 @@
 #include "game/economy/RewardsProvider.h"
 #include "game/framework/AddressableService.h"
 #include "game/framework/ApplicationService.h"
+#include "game/framework/CheatService.h"
 #include "game/framework/DataService.h"
 #include "game/framework/InternetController.h"
 #include "game/player/AdsManager.h"
@@ -37,6 +41,8 @@
 #include "platform/http/Reachability.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/preferences/Preferences.h"
+#include "platform/social/Social.h"
+#include "platform/store/StoreReview.h"
 
 TILVARO_DEFINE_TYPE(BootContext)
 void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
@@ -49,7 +55,11 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("serverTime", &BootContext::serverTime)
         .Field("soundBase", &BootContext::soundBase)
         .Field("tutorialManager", &BootContext::tutorialManager)
-        .Field("adsManager", &BootContext::adsManager);
+        .Field("cutsceneEvents", &BootContext::cutsceneEvents)
+        .Field("cutscenesHolder", &BootContext::cutscenesHolder)
+        .Field("cutscenesService", &BootContext::cutscenesService)
+        .Field("adsManager", &BootContext::adsManager)
+        .Field("cheatService", &BootContext::cheatService);
 }
 
 void BootContext::SetupContainers() {
@@ -66,6 +76,8 @@ void BootContext::SetupContainers() {
         c.BindInstance<platform::Notifications>(&p->LocalNotifications(), false);
         c.BindInstance<platform::Device>(&p->ThisDevice(), false);
         c.BindInstance<platform::AdsClient>(&p->Ads(), false);
+        c.BindInstance<platform::SocialClient>(&p->Social(), false);
+        c.BindInstance<platform::StoreReview>(&p->Review(), false);
         c.BindInstance<platform::PlatformConfig>(const_cast<platform::PlatformConfig*>(&p->Config()), false);
     }
     engine::Entity* scene = GetEntity().Parent();
@@ -78,6 +90,7 @@ void BootContext::SetupContainers() {
     c.BindSingleton<IUserService, UserService>();                                        // 7
     c.BindTemplate<SoundBase>(soundBase, scene);                                         // 8
     c.BindTemplate<TutorialManager>(tutorialManager, scene);                             // 9
+    c.BindTemplate<ICutsceneEvents, CutsceneEvents>(cutsceneEvents, scene);              // 10
     c.BindTemplate<IUIService, UIService>(uiService, scene);                             // 11
     c.BindTemplate<IVanUIButtonsController, VanUIButtonsController>(vanUIButtons, scene);  // 12
     c.BindTemplate<IDataService, DataService>(dataService, scene);                       // 13
@@ -89,7 +102,10 @@ void BootContext::SetupContainers() {
     c.BindTemplate<ServerTime>(serverTime, scene);    // 19
     c.BindTemplate<GameManager>(gameManager, scene);  // 20
     c.BindSingleton<IVanService, VanService>();       // 21
+    if (cutscenesHolder) c.BindInstance<ICutscenesHolder>(cutscenesHolder, false);      // 22
+    c.BindTemplate<ICutscenesService, CutscenesService>(cutscenesService, scene);    // 23
     c.BindTemplate<AdsManager>(adsManager, scene);    // 24
+    c.BindTemplate<ICheatService, CheatService>(cheatService, scene);  // 25
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
     c.BindSingleton<IBoostersService, BoostersService>();  // 33

@@ -16,6 +16,7 @@ class Template;
 namespace platform {
 class Platform;
 }
+class CutscenesAsset;
 
 class BootContext : public engine::Component {
     TILVARO_TYPE(BootContext, engine::Component)
@@ -44,7 +45,12 @@ private:
     engine::Template* serverTime = nullptr;
     engine::Template* soundBase = nullptr;
     engine::Template* tutorialManager = nullptr;
+    engine::Template* cutsceneEvents = nullptr;
+    // The cutscene library, bound itself as the holder of the cutscenes.
+    CutscenesAsset* cutscenesHolder = nullptr;
+    engine::Template* cutscenesService = nullptr;
     engine::Template* adsManager = nullptr;
+    engine::Template* cheatService = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };

@@ -6,6 +6,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toast.h"
 #include "platform/Platform.h"
 #include "platform/ads/Ads.h"
 
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace {
+constexpr float kInspectorSeconds = 4;
+
 platform::AdScreens* Screens() {
     platform::Platform* p = platform::Platform::Current();
     return p ? &p->StandInScreens() : nullptr;
@@ -38,10 +41,18 @@ void HouseAdScreen::Awake() {
         else if (closed)
             closed(false);
     };
+    // The developers' inspector of the house advertisements is a short notice of what they did so far.
+    screens->showInspector = [](const std::string& summary, std::function<void()> closed) {
+        engine::Toast::Show(summary, kInspectorSeconds);
+        if (closed) closed();
+    };
 }
 
 void HouseAdScreen::OnDestroy() {
-    if (platform::AdScreens* screens = Screens()) screens->showAd = nullptr;
+    if (platform::AdScreens* screens = Screens()) {
+        screens->showAd = nullptr;
+        screens->showInspector = nullptr;
+    }
     // An advertisement on screen when the scene goes was not watched to its end.
     if (auto closed = std::move(closed_)) closed(false);
 }

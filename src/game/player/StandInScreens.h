@@ -1,7 +1,8 @@
 #pragma once
 // The screens through which the platform's stand-ins for the advertising network show themselves on this desktop:
 // the house advertisement, which counts its length down and may be closed early (then it was not watched to the
-// end), and the consent form, answered by consenting, declining or closing it. Each is an object of the main scene
+// end; its screen also shows the developers' inspector of the house advertisements as a short notice), and the
+// consent form, answered by consenting, declining or closing it. Each is an object of the main scene
 // that hands its show operation to the platform while it exists and takes it back when it goes; hidden until the
 // platform asks.
 #include "engine/scene/Component.h"

@@ -37,6 +37,9 @@ public:
     virtual void LoadRewardedAd(const std::string& adUnitId, Loaded done) = 0;
     // Runs `action` on the main thread on a later frame.
     virtual void RunOnMainThread(std::function<void()> action) = 0;
+    // Opens the client's inspector of its advertisements for developers; `closed` runs once it is left, with an
+    // error when it could not open.
+    virtual void OpenAdInspector(std::function<void(const std::string& error)> closed) = 0;
 };
 
 enum class ConsentStatus { Unknown = 0, NotRequired = 1, Required = 2, Obtained = 3 };
@@ -77,6 +80,8 @@ struct AdScreens {
     std::function<void(double seconds, std::function<void(bool watched)> closed)> showAd;
     // Shows the consent form and calls `answered` once with the player's choice.
     std::function<void(std::function<void(ConsentChoice)> answered)> showConsentForm;
+    // Shows the inspector's summary and calls `closed` once it has been shown.
+    std::function<void(const std::string& summary, std::function<void()> closed)> showInspector;
 };
 
 // The house advertisement: every load on a reachable network gives one, shown by the game's screen.
@@ -92,6 +97,10 @@ public:
     void Initialize(std::function<void(bool ready)> done) override;
     void LoadRewardedAd(const std::string& adUnitId, Loaded done) override;
     void RunOnMainThread(std::function<void()> action) override;
+    // The house advertisements' inspector: how many were shown and loaded, through the screen; without one it
+    // closes at once.
+    void OpenAdInspector(std::function<void(const std::string& error)> closed) override;
+    std::string InspectorSummary() const;
 
     // Advertisements shown so far, and the ad unit ids that were asked for, in order, for development tools.
     int Shown() const;

@@ -4,6 +4,8 @@
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
 
+#include <fmt/format.h>
+
 namespace platform {
 
 // A house advertisement. It and its screen's answer may outlive the client, which they then leave alone.
@@ -69,6 +71,24 @@ void LocalAds::LoadRewardedAd(const std::string& adUnitId, Loaded done) {
 }
 
 void LocalAds::RunOnMainThread(std::function<void()> action) { completions_.Post(std::move(action)); }
+
+std::string LocalAds::InspectorSummary() const {
+    return fmt::format("House ads: {} shown, {} asked for", *shown_, requests_.size());
+}
+
+void LocalAds::OpenAdInspector(std::function<void(const std::string& error)> closed) {
+    std::shared_ptr<bool> alive = alive_;
+    auto left = [alive, closed = std::move(closed)] {
+        if (*alive && closed) closed("");
+    };
+    completions_.Post([this, alive, left = std::move(left)]() mutable {
+        if (!*alive) return;
+        if (screens_.showInspector)
+            screens_.showInspector(InspectorSummary(), std::move(left));
+        else
+            left();
+    });
+}
 
 // The consent form: its screen's answer is kept, then the form is left.
 class LocalConsent::Form final : public ConsentForm {

@@ -103,8 +103,11 @@ void Device::SetClipboard(const std::string& text) const {
 }
 
 void Device::OpenUrl(const std::string& url) const {
-    engine::Log::Info("Opening {}", url);
-    if (openUrl) openUrl(url);
+    std::string address = url;
+    if (!url.empty() && url.find("://") == std::string::npos) address = "file://" + shippedFolder + url;
+    engine::Log::Info("Opening {}", address);
+    opened_.push_back(address);
+    if (openUrl) openUrl(address);
 }
 
 }  // namespace platform

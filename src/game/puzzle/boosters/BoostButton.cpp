@@ -145,8 +145,9 @@ void BoostButton::UpdateCount() {
 void BoostButton::UpdateState() {
     Raise(OnShowBooster);
     GameManager* gm = GameManager::Instance.Get();
+    // Stages replay levels under lower numbers; a booster unlocked on the way stays unlocked there.
     const int level = gm ? gm->GetCurrentLevel() : 0;
-    if (parameters && gm && level < parameters->openLevel)
+    if (parameters && gm && !gm->PlaysStages() && level < parameters->openLevel)
         Lock();
     else
         Unlock();

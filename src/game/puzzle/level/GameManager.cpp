@@ -156,8 +156,8 @@ bool GameManager::Purchasing(int cost) { return userNetHandler && userNetHandler
 void GameManager::InitializeUser(UserData* user) {
     if (!user) return;
     if (levelCount == 0) levelCount = static_cast<int>(engine::Resources::List<Level>("Levels").size());
-    _mapProgressManager.SetCurrentLevel(user->LastMatch2Level < levelCount ? user->LastMatch2Level
-                                                                           : user->LastEocMatch2Level);
+    playsStages_ = user->LastMatch2Level >= levelCount;
+    _mapProgressManager.SetCurrentLevel(playsStages_ ? user->LastEocMatch2Level : user->LastMatch2Level);
     if (!isUserInitialize) {
         if (totalLevels == 0) totalLevels = levelCount;
         isUserInitialize = true;

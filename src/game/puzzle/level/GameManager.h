@@ -166,6 +166,9 @@ public:
 
     int GetCurrentLevel() { return _mapProgressManager.CurrentLevel(); }
     void SetCurrentLevel(int level) { _mapProgressManager.SetCurrentLevel(level); }
+    // True while the player is past the last level and plays stages, replaying levels under other numbers: every
+    // booster has been unlocked on the way.
+    bool PlaysStages() const { return playsStages_; }
     // On every profile update: the current level from the record.
     void InitializeUser(UserData* user);
 
@@ -182,6 +185,7 @@ public:
     void SetDateOfExit(const std::string& value);
 
 private:
+    bool playsStages_ = false;
     engine::Routine FirstFrame();
     void HandleFirstMove();
     // A new player's first boosters, from the booster settings; never over a player's own counts.

@@ -351,6 +351,16 @@ bool Item::AcceptHit() {
     return true;
 }
 
+void Item::DestroyLayeredStart(bool noScore, float delay, bool noEffect, const std::string& effectName,
+                               bool destroyAround) {
+    if (hp <= 0) {
+        latestMoveCounter = 0;
+        Item::DestroyItemStart(noScore, delay, noEffect, effectName, destroyAround);
+        return;
+    }
+    if (AcceptHit()) DestroyObstacle(this);
+}
+
 void Item::DestroyItemFinish(float delay, bool noEffect, const std::string& effectName, bool noScore) {
     // A second finish of a piece already back in the pool must not count, report or clear anything.
     if (!GetEntity().ActiveInHierarchy()) return;

@@ -124,6 +124,10 @@ public:
     // The once-per-move rule: true (and this move recorded) when the piece may take a hit now, that is when it has
     // taken none since the level's move counter last advanced.
     bool AcceptHit();
+    // The hit of a piece that loses a layer a hit: once its hit points are spent any hit finishes it, else a hit
+    // the once-per-move rule accepts takes one through `DestroyObstacle`.
+    void DestroyLayeredStart(bool noScore, float delay, bool noEffect, const std::string& effectName,
+                             bool destroyAround);
     // Damage from a neighbouring destruction: a plain hit when the piece is an obstacle that reacts to the cause.
     virtual void DestroyObstacle(Item* itemDestroyed);
     void DestroyObstaclesAround();

@@ -70,6 +70,13 @@ const engine::Sprite* LayerPicture(const std::vector<engine::Ref<engine::Entity>
     return renderer ? renderer->sprite : nullptr;
 }
 
+void ShowOnlyLayer(const std::vector<engine::Ref<engine::Entity>>& layers, int index) {
+    for (const auto& layer : layers)
+        if (layer) layer->SetActive(false);
+    if (index >= 0 && index < static_cast<int>(layers.size()) && layers[static_cast<size_t>(index)])
+        layers[static_cast<size_t>(index)]->SetActive(true);
+}
+
 void PlayLayerSound(const std::vector<engine::SoundName>& sounds, int index) {
     if (index < 0 || index >= static_cast<int>(sounds.size())) return;
     const engine::SoundName& clip = sounds[static_cast<size_t>(index)];

@@ -48,6 +48,8 @@ private:
 
 // The picture of one layer object of a list (null outside it), for the level editor.
 const engine::Sprite* LayerPicture(const std::vector<engine::Ref<engine::Entity>>& layers, int layer);
+// Shows the layer object at `index` of a list alone; an index outside the list leaves them all hidden.
+void ShowOnlyLayer(const std::vector<engine::Ref<engine::Entity>>& layers, int index);
 // Plays the clip at `index` of a layer sound list through the sound player; an index outside the list plays nothing.
 void PlayLayerSound(const std::vector<engine::SoundName>& sounds, int index);
 

@@ -77,11 +77,18 @@ void TutorialManager::CheckGameState(GameState state) {
     CheckTutorial();
 }
 
+// Stages replay the levels under their own numbers: what a level taught once is not taught again there.
+static bool PlaysStages() {
+    GameManager* game = GameManager::Instance.Get();
+    return game && game->PlaysStages();
+}
+
 void TutorialManager::CheckTutorial() {
     LevelManager* lm = LevelManager::Instance.Get();
     if (!lm) return;
     const TutorialLevel* found = nullptr;
     for (const TutorialLevel& entry : tutorialLevels) {
+        if (PlaysStages()) break;
         if (entry.level == lm->levelNum && !entry.preGameTutorial && !entry.introTutorial) {
             found = &entry;
             break;
@@ -97,6 +104,7 @@ void TutorialManager::CheckTutorial() {
 }
 
 void TutorialManager::PreLevelPopupOpened() {
+    if (PlaysStages()) return;
     const int current = gameManager ? gameManager->GetCurrentLevel() : 0;
     for (const TutorialLevel& entry : tutorialLevels) {
         if (entry.preGameTutorial && entry.level == current) {
@@ -218,7 +226,7 @@ engine::Routine TutorialManager::TouchLock(float seconds) {
 bool TutorialManager::IsCurrentLevelTutorial() {
     LevelManager* lm = LevelManager::Instance.Get();
     TutorialManager* manager = instance.Get();
-    if (!lm || !manager) return true;
+    if (!lm || !manager || PlaysStages()) return true;
     return std::none_of(manager->tutorialLevels.begin(), manager->tutorialLevels.end(), [lm](const TutorialLevel& e) {
         return e.level == lm->levelNum && !e.preGameTutorial && !e.introTutorial;
     });

@@ -27,6 +27,8 @@
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/PregamePopup.h"
+#include "game/ui/screens/RateUsPopup.h"
+#include "game/ui/screens/SettingsPopup.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/ui/screens/TaskIcons.h"
 #include "game/vans/IVanService.h"
@@ -39,6 +41,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 TILVARO_DEFINE_TYPE(GameScreenView)
@@ -335,7 +338,14 @@ void GameScreenView::AfterShow() {
 
 void GameScreenView::ShowVanButtons(bool) {
     if (!vanService || !vanService->VanController() || (iconButtons.empty() && iconCompleteButtons.empty())) return;
-    // The rate-us, first-time offer and consent popups join here with their own steps.
+    // The popups that come at given levels, each on its own, without waiting for the others.
+    if (UserData* record = Record(); record && uiService) {
+        if (record->LastMatch2Level >= std::max(9, record->ShowRateUsAtLevel))
+            uiService->ShowPopup<RateUsPopupMediator>();
+        platform::Platform* p = platform::Platform::Current();
+        const int accepted = p && p->IsOpen() ? p->Prefs().GetInt(GDPRPopupMediator::kAcceptedKey, 0) : 0;
+        if (accepted != 1 && record->LastMatch2Level > 2) uiService->ShowPopup<GDPRPopupMediator>();
+    }
     RedrawButtons();
 }
 
@@ -379,6 +389,9 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     view->SetActive(false);
     if (engine::Dropdown* levels = view->LevelsDropdown())
         levels->onValueChanged.Add(this, [this](int index) { DebugLevelChange(index); });
+    view->SettingsClicked.Add(this, [this](bool fromLevel) {
+        if (uiService) uiService->ShowPopup<SettingsPopupMediator>(fromLevel);
+    });
     view->CoinsClicked.Add(this, [this] { OnCoinsClicked(); });
     view->CrystalClicked.Add(this, [this] { OnCrystalClicked(); });
     view->ClientsClicked.Add(this, [this] {

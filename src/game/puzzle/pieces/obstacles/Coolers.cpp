@@ -82,12 +82,7 @@ void MultiHitCooler::OnEnable() {
 
 void MultiHitCooler::DestroyItemStart(bool noScore, float delay, bool noEffect, const std::string& effectName,
                                       bool destroyAround) {
-    if (hp <= 0) {
-        latestMoveCounter = 0;
-        Item::DestroyItemStart(noScore, delay, noEffect, effectName, destroyAround);
-        return;
-    }
-    if (AcceptHit()) DestroyObstacle(this);
+    DestroyLayeredStart(noScore, delay, noEffect, effectName, destroyAround);
 }
 
 void MultiHitCooler::DestroyObstacle(Item* itemDestroyed) {

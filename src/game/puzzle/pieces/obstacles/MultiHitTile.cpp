@@ -31,11 +31,8 @@ void MultiHitTile::SetHP(int value) {
 }
 
 void MultiHitTile::UpdateLayer(bool isCreation) {
-    for (const auto& layer : layers)
-        if (layer) layer->SetActive(false);
     const int shown = hp - 1;
-    if (shown >= 0 && shown < static_cast<int>(layers.size()) && layers[static_cast<size_t>(shown)])
-        layers[static_cast<size_t>(shown)]->SetActive(true);
+    ShowOnlyLayer(layers, shown);
     if (isCreation) return;
     PlayLayerSound(layersSound, shown);
     PlayEffect();
@@ -62,13 +59,7 @@ void MultiHitTile::OnPremade(const LevelBlock& block) {
 
 void MultiHitTile::DestroyItemStart(bool noScore, float delay, bool noEffect, const std::string& effectName,
                                     bool destroyAround) {
-    if (hp <= 0) {
-        // A spent tile goes with any hit.
-        latestMoveCounter = 0;
-        Item::DestroyItemStart(noScore, delay, noEffect, effectName, destroyAround);
-        return;
-    }
-    if (AcceptHit()) DestroyObstacle(this);
+    DestroyLayeredStart(noScore, delay, noEffect, effectName, destroyAround);
 }
 
 void MultiHitTile::DestroyObstacle(Item* itemDestroyed) {

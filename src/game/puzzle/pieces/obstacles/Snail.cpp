@@ -20,11 +20,8 @@ void Snail::SetHP(int value) {
 }
 
 void Snail::UpdateLayer(bool isCreation) {
-    for (const auto& layer : layers)
-        if (layer) layer->SetActive(false);
     const int shown = hp - 1;
-    if (shown >= 0 && shown < static_cast<int>(layers.size()) && layers[static_cast<size_t>(shown)])
-        layers[static_cast<size_t>(shown)]->SetActive(true);
+    ShowOnlyLayer(layers, shown);
     if (isCreation) return;
     PlayLayerSound(layersSound, shown);
     PlayEffect();
@@ -40,12 +37,7 @@ void Snail::OnPremade(const LevelBlock& block) { SetHP(block.layer0 + 1); }
 
 void Snail::DestroyItemStart(bool noScore, float delay, bool noEffect, const std::string& effectName,
                              bool destroyAround) {
-    if (hp <= 0) {
-        latestMoveCounter = 0;
-        Item::DestroyItemStart(noScore, delay, noEffect, effectName, destroyAround);
-        return;
-    }
-    if (AcceptHit()) DestroyObstacle(this);
+    DestroyLayeredStart(noScore, delay, noEffect, effectName, destroyAround);
 }
 
 void Snail::DestroyObstacle(Item* item) {
