@@ -35,8 +35,11 @@ std::vector<Json> States(const std::vector<Json>& answers) {
     return states;
 }
 
+// A player past the first-run story who has accepted the terms and rated the game, so that the lobby asks nothing.
 std::string Player(const std::string& fields) {
-    return R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, )" + fields + "}\n";
+    return "pref GDPR 1\n"
+           R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "ShowRateUsAtLevel": 118, )" +
+           fields + "}\n";
 }
 
 // The events of that name a state tells of (those sent since the state before).

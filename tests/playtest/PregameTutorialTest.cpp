@@ -42,15 +42,16 @@ TEST(PregameTutorialTest, EachPreLevelBoosterIsShownAtTheLevelThatUnlocksIt) {
     for (const Case& c : cases) {
         const std::string what = "level " + std::to_string(c.level);
         const std::vector<Json> answers = scenario::RunScript(
+            "pref GDPR 1\n"
             R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "PreLevelBooster1": 0,)"
-            R"( "PreLevelBooster2": 0, "PreLevelBooster3": 0, "LastMatch2Level": )" +
+            R"( "PreLevelBooster2": 0, "PreLevelBooster3": 0, "ShowRateUsAtLevel": 118, "LastMatch2Level": )" +
             std::to_string(c.level) + "}\nuntil button Play\ntap Play\nwait 2\nstate\n" +
             (*c.control ? std::string("tap ") + c.control +
                               "\nwait 2\nstate\ntap Play\nuntil screen GameField\n"
                               "wait 4\nstate\n"
                         : std::string()));
         for (const Json& answer : answers) ASSERT_TRUE(answer["ok"].get<bool>()) << what << answer.dump();
-        const Json& shown = answers[4];
+        const Json& shown = answers[5];
         ASSERT_EQ(shown["screens"], Json::array({"Game", "Pregame"})) << what;
         if (!*c.control) {
             EXPECT_TRUE(Has(shown["buttons"], "Play")) << what << ": no window, the popup as it is";
@@ -61,7 +62,7 @@ TEST(PregameTutorialTest, EachPreLevelBoosterIsShownAtTheLevelThatUnlocksIt) {
         std::snprintf(text, sizeof text, kWindow, c.name);
         EXPECT_TRUE(Has(shown["texts"], text)) << what << ": " << shown["texts"].dump();
         EXPECT_EQ(shown["buttons"], Json::array({c.control})) << what << ": only the lifted booster takes a press";
-        const Json& chosen = answers[7];
+        const Json& chosen = answers[8];
         EXPECT_FALSE(Has(chosen["texts"], text)) << what;
         EXPECT_TRUE(Has(chosen["buttons"], "Play")) << what;
         EXPECT_EQ(chosen["record"][c.count], 3) << what << ": a few to try";
