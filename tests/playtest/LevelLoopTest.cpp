@@ -231,6 +231,7 @@ TEST(LevelLoopTest, ALostLevelsQuitPopupClosesIntoALobbyThatPlays) {
     const Json& lost = states[0];
     EXPECT_EQ(lost["level"]["state"], "GameOver");
     EXPECT_TRUE(Has(lost["texts"], "Level failed"));
+    EXPECT_TRUE(Has(lost["texts"], "-1")) << "the rocket's move took a life";
     ASSERT_EQ(Events(lost, "level_end").size(), 1u);
     EXPECT_EQ(Events(lost, "level_end")[0]["level_number"], 9);
     EXPECT_EQ(Events(lost, "level_end")[0]["result"], "lose");
@@ -299,10 +300,10 @@ TEST(LevelLoopTest, InfiniteLivesAndFreeBoostersCountDownAndEndAlsoWhileTheGameI
                              "tap ColorBomb\nwait 2\nstate\nwait 20\nstate\n"
                              "tap Play\nuntil level Playing\ntap-cell 0 0\nwait 2\nstate\n"
                              "tap SettingsButton\nwait 1\ntap Exit\nuntil screen QuitMatch2\n"
-                             "wait 1\ntap Leave\nwait 3\nstate\n"
+                             "wait 1\nstate\ntap Leave\nwait 3\nstate\n"
                              "away 600\nwait 2\nstate\nlevel 9\nwait 1\nstate\n",
                     "settings"));
-    ASSERT_EQ(states.size(), 7u);
+    ASSERT_EQ(states.size(), 8u);
     EXPECT_TRUE(HasPrefix(states[0]["texts"], "00:09:")) << "the lobby counts the infinite lives down in hours";
 
     const Json& pregame = states[1];
@@ -315,17 +316,20 @@ TEST(LevelLoopTest, InfiniteLivesAndFreeBoostersCountDownAndEndAlsoWhileTheGameI
     const Json& playing = states[3];
     EXPECT_TRUE(Has(playing["texts"], "Free")) << "the hammer is free in the level";
     EXPECT_EQ(playing["lives"], 2) << "no life taken with infinite lives";
-    ExpectWorkingLobby(states[4], "left with infinite lives");
-    EXPECT_EQ(states[4]["lives"], 2);
+    // Leaving costs nothing, and the quit popup warns of no life.
+    EXPECT_FALSE(Has(states[4]["texts"], "-1")) << states[4]["texts"].dump();
+    EXPECT_TRUE(Has(states[4]["texts"], "No life is lost this time. Try the level again?"));
+    ExpectWorkingLobby(states[5], "left with infinite lives");
+    EXPECT_EQ(states[5]["lives"], 2);
 
     // Ten minutes away: both periods are over when the game comes back.
-    const Json& back = states[5];
+    const Json& back = states[6];
     ExpectWorkingLobby(back, "after the time away");
     EXPECT_FALSE(HasPrefix(back["texts"], "00:0")) << "no infinite lives' time: " << back["texts"].dump();
     EXPECT_TRUE(Has(back["texts"], "2")) << "the lives counted again";
     EXPECT_EQ(back["record"]["InfinityHealth"], false);
     EXPECT_EQ(back["record"]["InfinityHammer"], false);
-    const Json& nextLevel = states[6];
+    const Json& nextLevel = states[7];
     EXPECT_FALSE(Has(nextLevel["texts"], "Free")) << nextLevel["texts"].dump();
     EXPECT_TRUE(Has(nextLevel["texts"], "2")) << "the hammer's own count";
 }

@@ -304,11 +304,20 @@ void QuitMatch2View::Describe(engine::TypeBuilder<QuitMatch2View>& t) {
         .Field("leaveButton", &QuitMatch2View::leaveButton)
         .Field("title", &QuitMatch2View::title)
         .Field("lostTitle", &QuitMatch2View::lostTitle)
-        .Field("leaveTitle", &QuitMatch2View::leaveTitle);
+        .Field("leaveTitle", &QuitMatch2View::leaveTitle)
+        .Field("heart", &QuitMatch2View::heart)
+        .Field("message", &QuitMatch2View::message)
+        .Field("lifeMessage", &QuitMatch2View::lifeMessage)
+        .Field("freeMessage", &QuitMatch2View::freeMessage);
 }
 
 void QuitMatch2View::SetLost(bool lost) {
     if (title) title->SetText(lost ? lostTitle : leaveTitle);
+}
+
+void QuitMatch2View::SetLifeSpent(bool spent) {
+    if (heart) heart->SetActive(spent);
+    if (message) message->SetText(spent ? lifeMessage : freeMessage);
 }
 
 void QuitMatch2View::Start() {
@@ -359,6 +368,9 @@ void QuitMatch2Mediator::OnUpdateProfile() {
 void QuitMatch2Mediator::ShowReady() {
     OnUpdateProfile();
     viewInstance->SetLost(playPressState != PlayPressState::Play);
+    GameManager* gm = GameManager::Instance.Get();
+    const UserData* record = Record(userService);
+    viewInstance->SetLifeSpent(gm && gm->WasFirstMove && !(record && record->InfinityHealth));
     if (uiService && uiService->TryToGetWindow<OutOfMovesMediator>()) uiService->TryClosePopup<OutOfMovesMediator>();
     UIMediatorBase::ShowReady();
     if (soundBase) {

@@ -161,6 +161,9 @@ public:
     void SetUserData(const UserData& record);
     // The ribbon tells a lost level from a running one the player is about to leave.
     void SetLost(bool lost);
+    // The cracked heart and its warning show only when the level has taken a life (none before the first move, and
+    // none with infinite lives).
+    void SetLifeSpent(bool spent);
 
 private:
     engine::Ref<engine::Button> close;
@@ -171,6 +174,10 @@ private:
     engine::Ref<engine::Text> title;
     std::string lostTitle = "Level failed";
     std::string leaveTitle = "Leave the level?";
+    engine::Ref<engine::Entity> heart;
+    engine::Ref<engine::Text> message;
+    std::string lifeMessage;
+    std::string freeMessage;
 };
 
 class QuitMatch2Mediator : public UIMediatorBase<QuitMatch2View> {
