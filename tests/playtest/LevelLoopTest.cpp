@@ -135,6 +135,20 @@ TEST(LevelLoopTest, PastTheLastLevelStagesGoOnWithoutEnd) {
     }
 }
 
+TEST(LevelLoopTest, AStageWhoseLevelTheContentLacksPlaysItsLastLevel) {
+    // A record from content with more levels: its stage names level 14, which this content does not have.
+    const std::vector<Json> states =
+        States(Play(Player(R"("LastMatch2Level": 12, "LastEocMatch2Level": 14, "EocMatch2LevelsCompleted": 3)") +
+                        "until button Play\ntap Play\nwait 2\nstate\ntap Play\nuntil screen GameField\nwait 1\n"
+                        "state\n",
+                    ""));
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_TRUE(Has(states[0]["texts"], "Stage 3")) << states[0]["texts"].dump();
+    ASSERT_TRUE(states[1]["level"].is_object());
+    EXPECT_EQ(states[1]["level"]["number"], 10);
+    EXPECT_TRUE(states[1]["errors"].empty()) << states[1]["errors"].dump();
+}
+
 TEST(LevelLoopTest, LeavingALevelTakesALifeOnlyAfterItsFirstMove) {
     // Level 9 of this folder has a pair of reds in its top-left corner for a first move.
     struct Case {
