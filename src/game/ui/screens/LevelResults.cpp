@@ -306,6 +306,7 @@ void QuitMatch2View::Describe(engine::TypeBuilder<QuitMatch2View>& t) {
         .Field("lostTitle", &QuitMatch2View::lostTitle)
         .Field("leaveTitle", &QuitMatch2View::leaveTitle)
         .Field("heart", &QuitMatch2View::heart)
+        .Field("mechanic", &QuitMatch2View::mechanic)
         .Field("message", &QuitMatch2View::message)
         .Field("lifeMessage", &QuitMatch2View::lifeMessage)
         .Field("freeMessage", &QuitMatch2View::freeMessage);
@@ -317,6 +318,11 @@ void QuitMatch2View::SetLost(bool lost) {
 
 void QuitMatch2View::SetLifeSpent(bool spent) {
     if (heart) heart->SetActive(spent);
+    if (mechanic) {
+        if (!mechanicPlaced_) mechanicBesideHeartX = mechanic->AnchoredPosition().x;
+        mechanicPlaced_ = true;
+        mechanic->SetAnchoredPosition({spent ? mechanicBesideHeartX : 0.f, mechanic->AnchoredPosition().y});
+    }
     if (message) message->SetText(spent ? lifeMessage : freeMessage);
 }
 

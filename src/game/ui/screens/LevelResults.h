@@ -162,7 +162,7 @@ public:
     // The ribbon tells a lost level from a running one the player is about to leave.
     void SetLost(bool lost);
     // The cracked heart and its warning show only when the level has taken a life (none before the first move, and
-    // none with infinite lives).
+    // none with infinite lives); without the heart the mechanic stands in the middle.
     void SetLifeSpent(bool spent);
 
 private:
@@ -175,6 +175,9 @@ private:
     std::string lostTitle = "Level failed";
     std::string leaveTitle = "Leave the level?";
     engine::Ref<engine::Entity> heart;
+    engine::Ref<engine::RectTransform> mechanic;
+    float mechanicBesideHeartX = 0;  // its authored place beside the heart
+    bool mechanicPlaced_ = false;
     engine::Ref<engine::Text> message;
     std::string lifeMessage;
     std::string freeMessage;
