@@ -138,8 +138,8 @@ private:
     }
 
     void StartAgain() {
-        harness_->Quit();
-        // The old harness goes first: its end unmounts the content the new one mounts.
+        // The old harness goes first: ending, it unmounts the content and puts the system clock back, which would
+        // leave the new one without either.
         harness_.reset();
         harness_ = std::make_unique<Harness>(options_);
         script_.push_back("# started again");
