@@ -140,7 +140,10 @@ TEST(DailyBonusTest, AWeekOfClaimsAcrossRelaunchesAndClockChangesWalksTheCalenda
         const Json shown = game.Run("tap Daily\nwait 1\nstate");
         EXPECT_FALSE(Has(shown["buttons"], "Claim"));
         EXPECT_TRUE(Has(shown["buttons"], "Close"));
-        EXPECT_EQ(Day(game.Run("tap Close\nwait 1\nstate")), 1);
+        // Its backdrop closes it as its close button would.
+        const Json closed = game.Run("tap-at 270 900\nwait 1\nstate");
+        EXPECT_FALSE(Showing(closed, "DailyBonus"));
+        EXPECT_EQ(Day(closed), 1);
     }
     // Two days and more after the last claim the streak starts again.
     Game late(data.path.string(), "2027-03-12T09:00:00Z");
