@@ -236,8 +236,11 @@ TEST_F(PiggyTest, TheMedallionShowsFillingOrFullAndWithoutALevelIsHiddenAndNotFu
         int completed, level;
         bool shown, full;
     };
-    const Case cases[] = {{need - 1, 0, true, false}, {need, 0, true, true}, {need + 7, 0, true, true},
-                          {need + 7, 99, false, false}, {0, 0, true, false}};
+    const Case cases[] = {{need - 1, 0, true, false},
+                          {need, 0, true, true},
+                          {need + 7, 0, true, true},
+                          {need + 7, 99, false, false},
+                          {0, 0, true, false}};
     for (const Case& c : cases) {
         medallion->UpdatePiggyBankMedallionImage(c.completed, c.level);
         EXPECT_EQ(medallion->GetEntity().ActiveSelf(), c.shown) << c.completed << " of level " << c.level;
@@ -313,16 +316,20 @@ TEST_F(PopupContentTest, ListsThatDoNotFitTheirViewsAndHooksOutOfOrderFailTheBui
         {"PiggyBankData/Piggy_9.yaml", piggy + "PiggyLevel: 2\nRewards: [{rewardType: Crystals, rewardCount: 5}]\n",
          "PiggyLevel 2 is also"},
         {"PiggyBankData/Piggy_1.yaml",
-         piggy + "PiggyLevel: 1\nRewards: [{rewardType: Crystals, rewardCount: 5}, {rewardType: Crystals, rewardCount: 5}]\n",
+         piggy + "PiggyLevel: 1\nRewards: [{rewardType: Crystals, rewardCount: 5}, {rewardType: Crystals, rewardCount: "
+                 "5}]\n",
          "PiggyBankData/Piggy_1: Rewards holds 2 Crystals rewards"},
         {"PiggyBankData/Piggy_4.yaml",
-         piggy + "PiggyLevel: 4\nRewards: [{rewardType: Crystals, rewardCount: 5}, {rewardType: Coins, rewardCount: 5}, "
-                 "{rewardType: Saw, rewardCount: 1}, {rewardType: Hammer, rewardCount: 1}]\n",
+         piggy +
+             "PiggyLevel: 4\nRewards: [{rewardType: Crystals, rewardCount: 5}, {rewardType: Coins, rewardCount: 5}, "
+             "{rewardType: Saw, rewardCount: 1}, {rewardType: Hammer, rewardCount: 1}]\n",
          "views/PiggyBankPopup: PiggyBankPopupView.m_RewardIcons holds 3 slots; a piggy level pays 4 rewards"},
         {"anim/PiggyBank.yaml",
          "type: AnimatorController\nlayers:\n  - name: Base\n    states:\n      - name: PiggyPopupFullToEmpty\n"
-         "        clip:\n          length: 1\n          events:\n            - {time: 0.2, operation: StartFlyingItems}\n"
-         "            - {time: 0.4, operation: UpdateLevelText}\n            - {time: 0.6, operation: UpdatePiggyStateScreen}\n",
+         "        clip:\n          length: 1\n          events:\n            - {time: 0.2, operation: "
+         "StartFlyingItems}\n"
+         "            - {time: 0.4, operation: UpdateLevelText}\n            - {time: 0.6, operation: "
+         "UpdatePiggyStateScreen}\n",
          "in that order"},
         {"anim/DailyBonus.yaml",
          "type: AnimatorController\nparameters: [{name: ReceiveReward, type: Trigger}, {name: Open, type: Trigger}, "

@@ -54,8 +54,7 @@ private:
 };
 
 struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tilvaro-bonus-" + std::to_string(getpid()));
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("tilvaro-bonus-" + std::to_string(getpid()));
     Folder() { std::filesystem::remove_all(path); }
     ~Folder() { std::filesystem::remove_all(path); }
 };

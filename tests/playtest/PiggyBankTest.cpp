@@ -41,8 +41,7 @@ private:
 };
 
 struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tilvaro-piggy-" + std::to_string(getpid()));
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("tilvaro-piggy-" + std::to_string(getpid()));
     Folder() { std::filesystem::remove_all(path); }
     ~Folder() { std::filesystem::remove_all(path); }
 };
@@ -58,8 +57,9 @@ bool Showing(const Json& state, const std::string& screen) { return Has(state["s
 
 TEST(PiggyBankTest, ItFillsByWinsOpensByItselfOncePaysOutAndMovesOn) {
     Game game;
-    const Json filling = game.Run(Player(R"(, "Crystals": 250, "Coins": 0, "CurrentPiggyBankMatch2LevelsCompleted": 4)") +
-                                  "tap Piggy\nwait 1\nstate");
+    const Json filling =
+        game.Run(Player(R"(, "Crystals": 250, "Coins": 0, "CurrentPiggyBankMatch2LevelsCompleted": 4)") +
+                 "tap Piggy\nwait 1\nstate");
     EXPECT_TRUE(Has(filling["texts"], "4 / 5")) << filling["texts"].dump();
     EXPECT_TRUE(Has(filling["texts"], "x450") && Has(filling["texts"], "x500") && Has(filling["texts"], "x1"));
     // Not full yet: the press only tells how it fills.
@@ -69,8 +69,9 @@ TEST(PiggyBankTest, ItFillsByWinsOpensByItselfOncePaysOutAndMovesOn) {
     EXPECT_EQ(Record(told)["CurrentPiggyBankLevel"], 0);
 
     // The fifth win fills it; back in the lobby it opens by itself, once.
-    const Json full = game.Run("tap Close\nwait 1\nlevel 6\nautoplay\nuntil screen LevelComplete\nwait 2\n"
-                               "tap Continue\nwait 6\nstate");
+    const Json full = game.Run(
+        "tap Close\nwait 1\nlevel 6\nautoplay\nuntil screen LevelComplete\nwait 2\n"
+        "tap Continue\nwait 6\nstate");
     ASSERT_TRUE(Showing(full, "PiggyBank")) << full["screens"].dump();
     EXPECT_TRUE(Has(full["texts"], "Full"));
     EXPECT_EQ(Record(full)["CurrentPiggyBankMatch2LevelsCompleted"], 5);
@@ -129,8 +130,9 @@ TEST(PiggyBankTest, TheLastLevelEmptiedTakesThePiggyAwayForGood) {
     }
     // Beyond the last level there is nothing to show: the button stays away, and a win counts without a fault.
     Game game(data.path.string());
-    const Json after = game.Run("until screen Game\nwait 8\nlevel 6\nautoplay\nuntil screen LevelComplete\nwait 2\n"
-                                "tap Continue\nwait 6\nstate");
+    const Json after = game.Run(
+        "until screen Game\nwait 8\nlevel 6\nautoplay\nuntil screen LevelComplete\nwait 2\n"
+        "tap Continue\nwait 6\nstate");
     EXPECT_FALSE(Has(after["buttons"], "Piggy"));
     EXPECT_FALSE(Showing(after, "PiggyBank"));
     EXPECT_EQ(Record(after)["CurrentPiggyBankMatch2LevelsCompleted"], 1);

@@ -1,7 +1,7 @@
-#include "platform/preferences/Preferences.h"
+#include "game/economy/DailyBonusService.h"
 #include "game/framework/IDataService.h"
 #include "game/player/IFirebaseAnalyticsService.h"
-#include "game/economy/DailyBonusService.h"
+#include "platform/preferences/Preferences.h"
 
 #include "game/economy/RewardsProvider.h"
 #include "game/player/IFirestoreService.h"

@@ -3,9 +3,8 @@
 #include "engine/assets/AssetCodecs.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/economy/EconomyEnums.h"
-#include "engine/assets/AssetCodecs.h"
 #include "engine/scene/SceneCodecs.h"
+#include "game/economy/EconomyEnums.h"
 #include "game/ui/screens/GameScreen.h"
 
 #include <stdexcept>

@@ -5,8 +5,8 @@
 // `PiggyBankMedallion` on the lobby's piggy button shows a filling or a full piggy and opens the popup by itself
 // once the piggy is full. The record keeps the level and the wins counted towards it; the popup empties it.
 #include "engine/assets/Asset.h"
-#include "engine/scene/Runtime.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/economy/EventReward.h"

@@ -1,17 +1,17 @@
-#include "platform/preferences/Preferences.h"
+#include "game/ui/popups/DailyBonusPopup.h"
 #include "game/framework/IDataService.h"
 #include "game/player/IFirebaseAnalyticsService.h"
-#include "game/ui/popups/DailyBonusPopup.h"
+#include "platform/preferences/Preferences.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/assets/AssetCodecs.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/SceneCodecs.h"
 #include "game/economy/EconomyConfigs.h"
 #include "game/economy/IDailyBonusService.h"
-#include "game/player/IFirestoreService.h"
 #include "game/economy/RewardsProvider.h"
 #include "game/framework/IDataService.h"
 #include "game/player/IFirebaseAnalyticsService.h"
+#include "game/player/IFirestoreService.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
@@ -90,7 +90,8 @@ void DailyBonusPopupView::Describe(engine::TypeBuilder<DailyBonusPopupView>& t) 
 }
 
 std::string DailyBonusPopupView::RewardLabel(const RewardContainer& reward) {
-    if (reward.rewardType == RewardType::InfinityLive) return fmt::format("{0}:{1:02}", reward.count / 60, reward.count % 60);
+    if (reward.rewardType == RewardType::InfinityLive)
+        return fmt::format("{0}:{1:02}", reward.count / 60, reward.count % 60);
     return "x" + std::to_string(reward.count);
 }
 
@@ -129,7 +130,8 @@ void DailyBonusPopupView::ProceedRewards(const RewardSpritesDatabase* sprites,
 }
 
 void DailyBonusPopupView::HandleRewardClaimedAnim() {
-    if (rewardImage) rewardImage->SetSprite(spritesDatabase ? spritesDatabase->GetSpriteByType(lastReward.rewardType) : nullptr);
+    if (rewardImage)
+        rewardImage->SetSprite(spritesDatabase ? spritesDatabase->GetSpriteByType(lastReward.rewardType) : nullptr);
     if (rewardTmp) rewardTmp->SetText(RewardLabel(lastReward));
     PlaySound("jingle_reward");
     Show(rewardPanel, true);

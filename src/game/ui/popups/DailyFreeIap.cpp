@@ -1,11 +1,11 @@
-#include "platform/preferences/Preferences.h"
+#include "game/ui/popups/DailyFreeIap.h"
 #include "game/framework/IDataService.h"
 #include "game/player/IFirebaseAnalyticsService.h"
-#include "game/ui/popups/DailyFreeIap.h"
+#include "platform/preferences/Preferences.h"
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/assets/AssetCodecs.h"
 #include "engine/scene/SceneCodecs.h"
 #include "game/economy/EconomyConfigs.h"
 #include "game/economy/EconomyEnums.h"
@@ -91,8 +91,8 @@ void DailyFreeIAP::Setup() {
     if (!record || items.empty()) return;
     rewardContainer = items[static_cast<size_t>(ChosenFreeItemIndex(*record, static_cast<int>(items.size())))];
     if (mainRewardImage)
-        mainRewardImage->SetSprite(rewardSpritesDatabase ? rewardSpritesDatabase->GetSpriteByType(rewardContainer.rewardType)
-                                                         : nullptr);
+        mainRewardImage->SetSprite(
+            rewardSpritesDatabase ? rewardSpritesDatabase->GetSpriteByType(rewardContainer.rewardType) : nullptr);
     if (mainRewardCountTmp) mainRewardCountTmp->SetText(FreeItemCountText(rewardContainer));
 }
 

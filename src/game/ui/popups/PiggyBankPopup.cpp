@@ -1,15 +1,15 @@
-#include "platform/preferences/Preferences.h"
+#include "game/ui/popups/PiggyBankPopup.h"
 #include "game/framework/IDataService.h"
 #include "game/player/IFirebaseAnalyticsService.h"
-#include "game/ui/popups/PiggyBankPopup.h"
+#include "platform/preferences/Preferences.h"
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/economy/EconomyEnums.h"
-#include "engine/assets/AssetCodecs.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/EconomyConfigs.h"
+#include "game/economy/EconomyEnums.h"
 #include "game/economy/PiggyBank.h"
 #include "game/economy/RewardsProvider.h"
 #include "game/framework/IDataService.h"
@@ -124,8 +124,8 @@ void PiggyBankPopupView::SetupRewardsForPiggy() {
         RewardIconAndValues& slot = m_RewardIcons[i];
         if (slot.Value) slot.Value->SetText(RewardLabel(rewards[i]));
         if (slot.Icon) {
-            slot.Icon->SetSprite(m_rewardSpritesDatabase ? m_rewardSpritesDatabase->GetSpriteByType(rewards[i].rewardType)
-                                                         : nullptr);
+            slot.Icon->SetSprite(
+                m_rewardSpritesDatabase ? m_rewardSpritesDatabase->GetSpriteByType(rewards[i].rewardType) : nullptr);
             if (engine::RectTransform* rect = RectOf(slot.Icon))
                 rect->SetAnchoredPosition({slot.CachedPosition.x, slot.CachedPosition.y});
         }
@@ -142,7 +142,8 @@ void PiggyBankPopupView::SetState(State state, int progress) {
             Show(m_fullPiggy, false);
             Show(m_progressPiggy, true);
             if (m_piggyProgress) m_piggyProgress->SetText(std::to_string(progress) + " / " + std::to_string(need));
-            if (m_progressSlider) m_progressSlider->fillAmount = static_cast<float>(progress) / static_cast<float>(need);
+            if (m_progressSlider)
+                m_progressSlider->fillAmount = static_cast<float>(progress) / static_cast<float>(need);
             break;
         case State::Full:
             Show(m_lockObject, false);
