@@ -204,7 +204,8 @@ void GameScreenView::SetUserData(const UserData& record) {
     if (coinsContainerView) coinsContainerView->SetCoinData(record.Coins);
     if (crystalsContainerView) crystalsContainerView->SetCrystalsData(record.Crystals);
     if (PiggyBankMedallion* piggy = Medallion())
-        piggy->UpdatePiggyBankMedallionImage(record.CurrentPiggyBankMatch2LevelsCompleted, record.CurrentPiggyBankLevel);
+        piggy->UpdatePiggyBankMedallionImage(record.CurrentPiggyBankMatch2LevelsCompleted,
+                                             record.CurrentPiggyBankLevel);
 }
 
 void GameScreenView::SetPlayButtonText(const std::string& text) {
