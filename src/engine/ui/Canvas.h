@@ -56,7 +56,8 @@ public:
 
     RenderSpace Space() const override;
     Camera* TargetCamera() const override;
-    glm::vec2 CanvasSize() const override { return Size(); }
+    // The units it draws in: a nested canvas with its own sorting draws where it stands in its root canvas.
+    glm::vec2 CanvasSize() const override { return RootCanvas()->Size(); }
     int SortingLayer() const override;
     int SortingOrder() const override;
     void Draw(DrawList2D& out) override;

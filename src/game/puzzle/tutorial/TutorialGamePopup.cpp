@@ -69,11 +69,27 @@ bool AnyBoosterSelected() {
     return false;
 }
 
+// The object an interface path names, parts separated by "/". Where several children share a part's name (a
+// hidden icon of another pool, say), the one shown is taken.
 engine::Entity* FindPath(const std::string& path) {
-    const size_t slash = path.find('/');
-    engine::Entity* root = engine::Runtime::Current().Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->Find(path.substr(slash + 1));
+    size_t slash = path.find('/');
+    engine::Entity* at = engine::Runtime::Current().Find(path.substr(0, slash));
+    while (at && slash != std::string::npos) {
+        const size_t from = slash + 1;
+        slash = path.find('/', from);
+        const std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        engine::Entity* named = nullptr;
+        for (engine::Entity* child : at->Children()) {
+            if (child->Name() != part) continue;
+            if (child->ActiveInHierarchy()) {
+                named = child;
+                break;
+            }
+            if (!named) named = child;
+        }
+        at = named;
+    }
+    return at;
 }
 }  // namespace
 
@@ -214,6 +230,11 @@ void TutorialGamePopup::UnsubscribeAll() {
 void TutorialGamePopup::ShowBeforeAnimation() {
     // The fader darkens the board, but in a tutorial it never takes the taps: the window decides what they do.
     if (PopupManager* manager = PopupManager::Instance.Get()) manager->SetFaderTakesTaps(false);
+    // Over the lobby nothing else holds a press back while a window comes in: the control it will point at
+    // would act without the window hearing it, and the window would wait for a press already made.
+    if (introTutorial)
+        if (TutorialManager* tm = TutorialManager::instance.Get())
+            tm->DelayTouchDisable(kAfterShowDelay + kPrepareMargin);
     if (!Board()) return;
     for (Item* piece : BoardPieces()) piece->RestoreLayer();
     LevelManager* lm = LevelManager::Instance.Get();
@@ -609,8 +630,10 @@ void TutorialGamePopup::HideFinger() {
 }
 
 engine::Routine TutorialGamePopup::SearchObject(bool prepareMode) {
+    // A control that is not shown yet (a tray still on its way) is waited for.
     while (!hightLightedUIObject) {
-        hightLightedUIObject = FindPath(uiHighlightObject);
+        if (engine::Entity* found = FindPath(uiHighlightObject); found && found->ActiveInHierarchy())
+            hightLightedUIObject = found;
         co_await engine::EndOfFrame();
     }
     co_await engine::NextFrame();
@@ -682,7 +705,8 @@ void TutorialGamePopup::SetHighlightedObjectCanvas() {
 
 void TutorialGamePopup::RestoreHighlightedObject() {
     if (uiHighlightObject.empty()) return;
-    engine::Entity* object = FindPath(uiHighlightObject);
+    // The object lifted, also when it was hidden in the meantime.
+    engine::Entity* object = hightLightedUIObject ? hightLightedUIObject.Get() : FindPath(uiHighlightObject);
     if (!object) return;
     if (auto* control = object->GetComponent<engine::Button>())
         control->onClick.Remove(this, &TutorialGamePopup::HighlightedControlPressed);

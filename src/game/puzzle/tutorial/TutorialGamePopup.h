@@ -49,6 +49,9 @@ public:
     engine::Ref<engine::RectTransform> mask;
     bool shouldCompleteTutorial = false;
 
+    // How long past its preparation a window over the lobby holds presses back.
+    static constexpr float kPrepareMargin = 0.1f;
+
     // Filled from the window's description.
     bool introTutorial = false;
     // The window belongs to the running level's in-level tutorial: only then does it set the level's state.
