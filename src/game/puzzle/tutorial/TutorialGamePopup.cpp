@@ -186,6 +186,8 @@ engine::Routine TutorialGamePopup::ShowEndButton() {
 }
 
 void TutorialGamePopup::Update() {
+    // The finger stays on a control that moves, such as one on a tray that slides in.
+    if (fingerOnControl_ && !completed_ && FingerShown()) PointAtHighlightedObject();
     // Any press ends the window, but only once it is prepared: the press that closed the window before must not
     // also close this one.
     if (showNextWindowOn != ShowNextTutorial::OnAnyPress || !prepared_ || anyPressFading_) return;
@@ -683,24 +685,32 @@ void TutorialGamePopup::SetHighlightedObjectCanvas() {
         image->color.a = 1;
     }
     if (moveFingerAnim && rect && finger) {
-        glm::vec3 corners[4];
-        rect->GetWorldCorners(corners);
-        const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        engine::Canvas* own = PopupCanvas();
-        engine::Canvas* theirs = rect->DrivingCanvas();
-        // Both canvases fill the same screen: a point of the object's root canvas is the same point of the popups'.
-        glm::vec2 at(centre);
-        if (theirs && own) {
-            engine::Canvas* root = theirs->RootCanvas();
-            if (auto* rootRect = root ? root->GetComponent<engine::RectTransform>() : nullptr) {
-                glm::vec3 rc[4];
-                rootRect->GetWorldCorners(rc);
-                const glm::vec2 rel = (glm::vec2(centre) - glm::vec2(rc[0])) / (glm::vec2(rc[2]) - glm::vec2(rc[0]));
-                at = (rel - 0.5f) * own->Size();
-            }
-        }
-        ShowFingerAtCanvas(at + glm::vec2(fingerOffset));
+        fingerOnControl_ = true;
+        PointAtHighlightedObject();
     }
+}
+
+void TutorialGamePopup::PointAtHighlightedObject() {
+    engine::Entity* object = hightLightedUIObject.Get();
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    engine::Canvas* own = PopupCanvas();
+    engine::Canvas* theirs = rect->DrivingCanvas();
+    // Both canvases fill the same screen: a point of the object's root canvas is the same point of the popups'.
+    glm::vec2 at(centre);
+    if (theirs && own) {
+        engine::Canvas* root = theirs->RootCanvas();
+        if (auto* rootRect = root ? root->GetComponent<engine::RectTransform>() : nullptr) {
+            glm::vec3 rc[4];
+            rootRect->GetWorldCorners(rc);
+            const glm::vec2 rel = (glm::vec2(centre) - glm::vec2(rc[0])) / (glm::vec2(rc[2]) - glm::vec2(rc[0]));
+            at = (rel - 0.5f) * own->Size();
+        }
+    }
+    ShowFingerAtCanvas(at + glm::vec2(fingerOffset));
 }
 
 void TutorialGamePopup::RestoreHighlightedObject() {

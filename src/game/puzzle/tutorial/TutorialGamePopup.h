@@ -123,6 +123,7 @@ private:
     void SetHighlightedObjectBoostButton();
     void SetHighlightedObjectCanvas();
     void RestoreHighlightedObject();
+    void PointAtHighlightedObject();
     engine::Routine SearchObject(bool prepareMode);
     engine::Routine ShowEndButton();
     engine::Routine SkipWindow();
@@ -138,6 +139,7 @@ private:
     bool forceSkipSubscribed_ = false;
     bool bubbleSubscribed_ = false;
     bool highlightAddedCanvas_ = false;
+    bool fingerOnControl_ = false;
     Item* fingerTarget_ = nullptr;
 };
 
