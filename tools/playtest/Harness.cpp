@@ -323,6 +323,10 @@ std::string Harness::Execute(const std::string& line) {
             AutoplayOptions options;
             if (words.size() > 1) options.tapDuringFalls = std::clamp(Number(words, 1), 0.0, 1.0);
             answer.update(Autoplay(options));
+        } else if (command == "follow") {
+            // What a tutorial window shows, done: its lifted control pressed, or the piece its finger is on tapped.
+            Frames(0);
+            answer["followed"] = FollowTutorial();
         } else if (command == "tap") {
             if (words.size() < 2) throw CommandError{"tap needs a control's name"};
             Frames(0);
@@ -519,7 +523,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps") {
+        if (arg == "--new-player") {
+            options.newPlayer = true;
+        } else if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps") {
             const char* v = value();
             int a = 0, b = 0;
             char dash = 0;
