@@ -68,7 +68,8 @@ std::string Buy(const std::string& part, const std::string& look) {
 TEST(GameSessionTest, LobbyIsReachedWithTheSignedInRecord) {
     std::string data = ::testing::TempDir() + "tilvaro-session-" + std::to_string(getpid());
     std::filesystem::remove_all(data);
-    auto answers = RunScript("state\nuntil screen Game\nuntil button SkipAction\nstate\ntap Nope\ntap SkipAction\n", data);
+    auto answers =
+        RunScript("state\nuntil screen Game\nuntil button SkipAction\nstate\ntap Nope\ntap SkipAction\n", data);
     ASSERT_EQ(answers.size(), 6u);
     // Before the lobby there is no record to show, never a default one.
     EXPECT_TRUE(answers[0]["record"].is_null());

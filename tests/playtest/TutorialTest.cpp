@@ -29,7 +29,8 @@ std::string Folder(const std::string& name) {
 // One run of the game on a save folder, driven line by line; every text it showed on the way is kept.
 class Game {
 public:
-    explicit Game(const std::string& data) : harness_(std::make_unique<playtest::Harness>(scenario::GameOptions(data))) {}
+    explicit Game(const std::string& data)
+        : harness_(std::make_unique<playtest::Harness>(scenario::GameOptions(data))) {}
 
     Json Do(const std::string& line) {
         Json answer = Json::parse(harness_->Execute(line));
@@ -174,8 +175,9 @@ TEST(TutorialTest, LeavingTheFirstRunAtAnyPointAndComingBackEndsTheStoryFinished
         size_t steps;  // of the first run, before the game is left
     };
     const Case cases[] = {
-        {"in the first lines", 1},   {"at the name", 2},          {"at the walls' tag", 3},
-        {"with a look on the van", 6}, {"right after the walls", 7}, {"in the first level", 9},
+        {"in the first lines", 1},     {"at the name", 2},
+        {"at the walls' tag", 3},      {"with a look on the van", 6},
+        {"right after the walls", 7},  {"in the first level", 9},
         {"at the level's result", 10}, {"in the kitchen's tray", 14},
     };
     for (const Case& c : cases) {
@@ -204,8 +206,8 @@ TEST(TutorialTest, AResumedStageStoresTheCoinsItStartsFrom) {
     };
     for (const Case c : {Case{1, 210}, Case{3, 400}}) {
         // The record held a few coins; the stage starts from its own amount, kept in the document too.
-        const std::string put = R"(put users/me {"TutorialStagesCompleted": )" + std::to_string(c.stage) +
-                                R"(, "Coins": 35})" + "\n";
+        const std::string put =
+            R"(put users/me {"TutorialStagesCompleted": )" + std::to_string(c.stage) + R"(, "Coins": 35})" + "\n";
         auto answers = scenario::RunScript(put + "until button SkipAction\nwait 3\nget users/me\nstate\n");
         const Json& stored = answers[answers.size() - 2];
         ASSERT_TRUE(stored["ok"]) << stored.dump();

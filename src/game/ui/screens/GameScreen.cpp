@@ -27,10 +27,10 @@
 #include "game/ui/screens/CustomizationScreen.h"
 #include "game/ui/screens/CutsceneView.h"
 #include "game/ui/screens/DesignComplete.h"
-#include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/PregamePopup.h"
+#include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/RateUsPopup.h"
 #include "game/ui/screens/SettingsPopup.h"
 #include "game/ui/screens/StatusScreens.h"
@@ -171,9 +171,8 @@ void GameScreenView::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-void GameScreenView::InitView(IUIService* ui, IUserService* users, ICutsceneEvents* hub,
-                              IVanUIButtonsController* icons, IVanService* vans, GameScreenMediator* owner,
-                              IDataService* data) {
+void GameScreenView::InitView(IUIService* ui, IUserService* users, ICutsceneEvents* hub, IVanUIButtonsController* icons,
+                              IVanService* vans, GameScreenMediator* owner, IDataService* data) {
     uiService = ui;
     userService = users;
     cutsceneEventsService = hub;
