@@ -120,7 +120,7 @@ TEST_F(UiTest, AnOverridingCanvasDrawsAboveAndTakesPressesOnlyWithARaycaster) {
     auto order = Canvas::DrawingCanvases();
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order.back(), lifted);
-    // It draws in the root's units, where it stood, not stretched over the screen from its own small rectangle.
+    // Its elements are laid out in the root's units, so the screen pass projects it with the root's size.
     EXPECT_EQ(lifted->CanvasSize(), canvas->CanvasSize());
 
     Tap({0, 0});  // drawn on top, but without a raycaster it takes nothing: B below gets it

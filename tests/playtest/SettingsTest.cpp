@@ -69,12 +69,12 @@ std::string Player(const std::string& fields) {
 }
 
 // A player past the terms and the rating, in the lobby.
-const std::string kLobby = "pref GDPR 1\n" + Player(R"(, "LastMatch2Level": 2, "Name": "Ana", "Coins": 80)") +
-                           "until button Play\nwait 2\n";
+const std::string kLobby =
+    "pref GDPR 1\n" + Player(R"(, "LastMatch2Level": 2, "Name": "Ana", "Coins": 80)") + "until button Play\nwait 2\n";
 
 struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("tilvaro-settings-" + std::to_string(getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tilvaro-settings-" + std::to_string(getpid()));
     Folder() { std::filesystem::remove_all(path); }
     ~Folder() { std::filesystem::remove_all(path); }
 };
@@ -177,7 +177,8 @@ TEST(SettingsTest, RateUsAndTheTermsComeAtTheirLevelsAndAnAnswerKeepsThemAway) {
                   Json::array({"Game"}));
     }
     Game left;
-    left.Run(Player(R"(, "LastMatch2Level": 3)") + "until button Play\ntap Settings\nwait 1\ntap Close\nwait 2\n"
+    left.Run(Player(R"(, "LastMatch2Level": 3)") +
+             "until button Play\ntap Settings\nwait 1\ntap Close\nwait 2\n"
              "tap LeaveGame\nwait 1");
     EXPECT_TRUE(left.Harness().QuitRequested());
     std::ifstream social(left.Harness().DataFolder() + "/social.jsonl");
@@ -199,8 +200,9 @@ TEST(SettingsTest, ThreeQuickTapsOnTheVersionOpenTheDeveloperPanelAndASlowOneSta
 TEST(SettingsTest, EveryControlOfTheDeveloperPanelWorks) {
     // Level 9 of this folder has no tutorial.
     Game game("", TILVARO_TEST_DATA "/../../playtest/settings");
-    game.Run(kLobby + "tap Settings\nwait 1\ntap Version\ntap Version\ntap Version\nwait 1\ntap Close\nwait 1\n"
-                      "tap Wrench\nwait 0.5");
+    game.Run(kLobby +
+             "tap Settings\nwait 1\ntap Version\ntap Version\ntap Version\nwait 1\ntap Close\nwait 1\n"
+             "tap Wrench\nwait 0.5");
     // Amounts: lives stop at the cap; coins are set as typed; what is no whole number is ignored.
     game.Choose("Kind", 2);
     Json set = game.Run("tap Amount\ntype 99\ntap Set\nwait 1\nstate");
@@ -227,11 +229,29 @@ TEST(SettingsTest, EveryControlOfTheDeveloperPanelWorks) {
     // Unfolding again reads the switches from the record and the ads manager, which agree with them.
     EXPECT_TRUE(game.Run("tap Wrench\ntap Wrench\nwait 2\nstate")["record"]["RemoveAdsState"].get<bool>());
 
+    // Cutscenes: switched off, playing one by its key ends at once; switched on, it plays over everything with the
+    // panel away until it has ended.
+    game.Run("tap NoCutscenes/Switch\nwait 0.5");
+    EXPECT_EQ(game.Platform().Prefs().GetInt("AreCutscenesDisabled"), 1);
+    game.Choose("Key", 0);
+    const Json skipped = game.Run("tap Cutscene/Play\nwait 1\nstate");
+    EXPECT_FALSE(Has(skipped["screens"], "Cutscene"));
+    EXPECT_TRUE(Has(skipped["buttons"], "Wrench"));
+    const Json playing = game.Run("tap NoCutscenes/Switch\ntap Cutscene/Play\nwait 2\nstate");
+    EXPECT_EQ(game.Platform().Prefs().GetInt("AreCutscenesDisabled"), 0);
+    EXPECT_EQ(playing["screens"].back(), "Cutscene");
+    EXPECT_FALSE(Has(playing["buttons"], "Wrench"));
+    for (int i = 0; i < 40 && !Has(game.State()["buttons"], "Wrench"); ++i) game.Run("tap SkipAction\nwait 1");
+    const Json ended = game.State();
+    EXPECT_FALSE(Has(ended["screens"], "Cutscene"));
+    EXPECT_TRUE(Has(ended["buttons"], "Wrench")) << "the panel comes back when the cutscene has ended";
+
     // In a level, lose and win end it the two ways; outside one they change nothing.
     const Json lobby = game.Run("tap Win\ntap Lose\nwait 1\nstate");
     EXPECT_EQ(lobby["screens"], Json::array({"Game", "Cheats"}));
-    const Json lost = game.Run("tap Wrench\nlevel 9\nuntil level Playing\ntap Wrench\ntap Lose\n"
-                               "until screen OutOfMoves\nstate");
+    const Json lost = game.Run(
+        "tap Wrench\nlevel 9\nuntil level Playing\ntap Wrench\ntap Lose\n"
+        "until screen OutOfMoves\nstate");
     EXPECT_EQ(lost["level"]["state"], "Prefailed");
     const Json won = game.Run("tap Win\nuntil screen LevelComplete\nstate");
     EXPECT_EQ(won["screens"].back(), "LevelComplete");

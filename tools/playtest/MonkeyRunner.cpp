@@ -147,7 +147,8 @@ private:
     }
 
     void StartAgain() {
-        // The old game goes first: its end unmounts the content the new one would stand on.
+        // The old harness goes first: ending, it unmounts the content and puts the system clock back, which would
+        // leave the new one without either.
         harness_.reset();
         harness_ = std::make_unique<Harness>(options_);
         script_.push_back("# started again");

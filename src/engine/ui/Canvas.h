@@ -56,7 +56,7 @@ public:
 
     RenderSpace Space() const override;
     Camera* TargetCamera() const override;
-    // The units it draws in: a nested canvas with its own sorting draws where it stands in its root canvas.
+    // A nested canvas draws in its root's units, so it is projected with the root's size, not its own.
     glm::vec2 CanvasSize() const override { return RootCanvas()->Size(); }
     int SortingLayer() const override;
     int SortingOrder() const override;

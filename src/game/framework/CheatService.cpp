@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "game/cutscenes/CutscenesService.h"
 #include "game/player/AdsManager.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
@@ -26,12 +27,19 @@ void CheatService::Describe(engine::TypeBuilder<CheatService>& t) {
 void CheatService::Inject(Injection& in) {
     in(userNetHandler);
     in(userService);
+    in(cutsceneService);
     in(adsManager);
     in(preferences);
 }
 
 void CheatService::Initialize() {
     if (userService) userService->ProfileUpdated().Add(this, [](UserData*) {});
+}
+
+bool CheatService::AreCutscenesDisabled() { return cutsceneService && cutsceneService->AreCutscenesDisabled(); }
+
+void CheatService::SetAreCutscenesDisabled(bool disabled) {
+    if (cutsceneService) cutsceneService->SetAreCutscenesDisabled(disabled);
 }
 
 bool CheatService::AreRemoveAds() {

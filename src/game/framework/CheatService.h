@@ -1,7 +1,8 @@
 #pragma once
 // The developers' cheats behind the developer panel: winning or losing the running level, setting the coins,
-// crystals or lives, resetting all progress, the removed-ads state and the advertisements' test mode. A scene
-// service bound at start-up, living for the run; the panel (CheatView) reaches it through its interface.
+// crystals or lives, resetting all progress, switching cutscenes off, the removed-ads state and the advertisements'
+// test mode. A scene service bound at start-up, living for the run; the panel (CheatView) reaches it through its
+// interface.
 #include "engine/core/Routine.h"
 #include "game/framework/BaseMonoService.h"
 #include "game/framework/DiContainer.h"
@@ -14,6 +15,7 @@ class Preferences;
 }
 
 class AdsManager;
+class ICutscenesService;
 class IUserNetHandler;
 class IUserService;
 
@@ -22,6 +24,9 @@ enum class ResourceType { Coins = 0, Crystals = 1, Lives = 2 };
 class ICheatService {
 public:
     virtual ~ICheatService() = default;
+    // The cutscene service's switch; setting it also stores it for the next runs.
+    virtual bool AreCutscenesDisabled() = 0;
+    virtual void SetAreCutscenesDisabled(bool disabled) = 0;
     virtual bool AreRemoveAds() = 0;
     // Nothing happens without a running level.
     virtual void WinMatch2Level() = 0;
@@ -43,6 +48,8 @@ class CheatService : public BaseMonoService, public ICheatService {
 public:
     void Inject(Injection& in);
 
+    bool AreCutscenesDisabled() override;
+    void SetAreCutscenesDisabled(bool disabled) override;
     bool AreRemoveAds() override;
     void WinMatch2Level() override;
     void LooseMatch2Level() override;
@@ -64,6 +71,7 @@ protected:
 private:
     IUserNetHandler* userNetHandler = nullptr;
     IUserService* userService = nullptr;
+    ICutscenesService* cutsceneService = nullptr;
     AdsManager* adsManager = nullptr;
     platform::Preferences* preferences = nullptr;
 };

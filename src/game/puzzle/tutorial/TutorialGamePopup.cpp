@@ -230,8 +230,9 @@ void TutorialGamePopup::UnsubscribeAll() {
 }
 
 void TutorialGamePopup::ShowBeforeAnimation() {
-    // The fader darkens the board, but in a tutorial it never takes the taps: the window decides what they do.
-    if (PopupManager* manager = PopupManager::Instance.Get()) manager->SetFaderTakesTaps(false);
+    // The fader darkens the board, but in a level's tutorial it never takes the taps: the window decides what they
+    // do. Over the pregame popup it does, so that only the lifted control takes a press.
+    if (PopupManager* manager = PopupManager::Instance.Get()) manager->SetFaderTakesTaps(preLevel);
     // Over the lobby nothing else holds a press back while a window comes in: the control it will point at
     // would act without the window hearing it, and the window would wait for a press already made.
     if (introTutorial)

@@ -6,8 +6,10 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/Toast.h"
+#include "game/cutscenes/CutscenesAsset.h"
 #include "game/player/AdsManager.h"
 #include "game/ui/screens/ClientsListPopup.h"
+#include "game/ui/screens/CutsceneView.h"
 #include "platform/ads/Ads.h"
 
 #ifndef TILVARO_DEVELOPER_PANEL
@@ -56,7 +58,10 @@ void CheatView::Describe(engine::TypeBuilder<CheatView>& t) {
         .Field("amountInputField", &CheatView::amountInputField)
         .Field("setResourceButton", &CheatView::setResourceButton)
         .Field("resetButton", &CheatView::resetButton)
+        .Field("areCutscenesDisabledToggle", &CheatView::areCutscenesDisabledToggle)
         .Field("areVansUnlockedToggle", &CheatView::areVansUnlockedToggle)
+        .Field("cutscenesDropdown", &CheatView::cutscenesDropdown)
+        .Field("showCutsceneButton", &CheatView::showCutsceneButton)
         .Field("disableCheatsButton", &CheatView::disableCheatsButton)
         .Field("removeAdsToggle", &CheatView::removeAdsToggle)
         .Field("testAdsToggle", &CheatView::testAdsToggle)
@@ -77,6 +82,17 @@ void CheatView::Start() {
     if (disableCheatsButton) disableCheatsButton->onClick.Add(this, [this] { OnDisableCheats.Raise(); });
     if (testSendNotification) testSendNotification->onClick.Add(this, [this] { OnSendNotification.Raise(); });
     if (setResourceButton) setResourceButton->onClick.Add(this, [this] { SetResource(); });
+    if (showCutsceneButton) {
+        showCutsceneButton->onClick.Add(this, [this] {
+            if (!cutscenesDropdown) return;
+            const int chosen = cutscenesDropdown->Value();
+            if (chosen >= 0 && chosen < static_cast<int>(cutscenesDropdown->options.size()))
+                OnShowCutscene.Raise(cutscenesDropdown->options[static_cast<size_t>(chosen)]);
+        });
+    }
+    if (areCutscenesDisabledToggle) {
+        areCutscenesDisabledToggle->onValueChanged.Add(this, [this](bool on) { OnCutscenesDisabledChange.Raise(on); });
+    }
     if (areVansUnlockedToggle)
         areVansUnlockedToggle->onValueChanged.Add(this, [this](bool on) { OnVansUnlockedChange.Raise(on); });
     if (removeAdsToggle) removeAdsToggle->onValueChanged.Add(this, [this](bool on) { OnRemoveAdsToggle.Raise(on); });
@@ -107,6 +123,14 @@ void CheatView::SetResource() {
     OnResourceChange.Raise(resource, *amount);
 }
 
+void CheatView::SetCutsceneKeys(std::vector<std::string> keys) {
+    if (cutscenesDropdown) cutscenesDropdown->SetOptions(std::move(keys));
+}
+
+void CheatView::SetAreCutscenesDisabled(bool on) {
+    if (areCutscenesDisabledToggle) areCutscenesDisabledToggle->SetIsOn(on);
+}
+
 void CheatView::SetAreVansUnlockedToggle(bool on) {
     if (areVansUnlockedToggle) areVansUnlockedToggle->SetIsOn(on);
 }
@@ -129,6 +153,7 @@ void CheatView::OpenAdInspector() {
 void CheatViewMediator::Inject(Injection& in) {
     UIMediatorBase::Inject(in);
     in(cheatService);
+    in(cutscenesHolder);
     in(adsManager);
     in(adsClient);
 }
@@ -138,23 +163,28 @@ void CheatViewMediator::HandleLoadedAsset(engine::Template* pref) {
     CheatView* view = viewInstance;
     view->SetActive(false);
     view->InitView(adsClient);
+    if (cutscenesHolder) view->SetCutsceneKeys(cutscenesHolder->AllKeys());
     ICheatService* cheats = cheatService;
     if (cheats) {
         view->OnMatch2WinClick.Add(this, [cheats] { cheats->WinMatch2Level(); });
         view->OnMatch2LooseClick.Add(this, [cheats] { cheats->LooseMatch2Level(); });
-        view->OnResourceChange.Add(this, [cheats](ResourceType r, int amount) { cheats->SetResourceAmount(r, amount); });
+        view->OnResourceChange.Add(this,
+                                   [cheats](ResourceType r, int amount) { cheats->SetResourceAmount(r, amount); });
         view->OnResetProgress.Add(this, [this] { ResetProgress(); });
+        view->OnCutscenesDisabledChange.Add(this, [cheats](bool on) { cheats->SetAreCutscenesDisabled(on); });
         view->OnSendNotification.Add(this, [cheats] { cheats->SendNotification(); });
         view->OnRemoveAdsToggle.Add(this, [cheats](bool on) { cheats->RemoveAds(on); });
         view->OnTestAdsToggle.Add(this, [cheats](bool on) { cheats->TestAds(on); });
     }
     view->OnVansUnlockedChange.Add(this, [](bool on) { ClientsListPopupMediator::SetAreVansForciblyUnlocked(on); });
+    view->OnShowCutscene.Add(this, [this](const std::string& key) { ShowCutscene(key); });
     view->OnDisableCheats.Add(this, [this] { Hide({}); });
     view->OnShowCheatsPanel.Add(this, [this] { OnShowCheatsPanel(); });
 }
 
 void CheatViewMediator::ShowReady() {
     UIMediatorBase::ShowReady();
+    if (cheatService) viewInstance->SetAreCutscenesDisabled(cheatService->AreCutscenesDisabled());
     viewInstance->SetAreVansUnlockedToggle(ClientsListPopupMediator::AreVansForciblyUnlocked());
     viewInstance->ShowPanel(false);
 }
@@ -163,6 +193,17 @@ void CheatViewMediator::OnShowCheatsPanel() {
     if (!viewInstance) return;
     if (cheatService) viewInstance->SetRemoveAdsToggleState(cheatService->AreRemoveAds());
     if (adsManager) viewInstance->SetTestAdsToggleState(adsManager->TestAds());
+}
+
+void CheatViewMediator::ShowCutscene(const std::string& key) {
+    if (!viewInstance) return;
+    viewInstance->SetActive(false);
+    const CutsceneInfo* info = nullptr;
+    if (!cutscenesHolder || !cutscenesHolder->TryGetCutsceneInfo(key, info) || !info) return;
+    engine::Ref<CheatView> view = viewInstance;
+    uiService->ShowPopup<CutsceneViewMediator>(CutsceneViewMediator::Args{*info, [view] {
+                                                                              if (view) view->SetActive(true);
+                                                                          }});
 }
 
 engine::Task<> CheatViewMediator::ResetProgress() {

@@ -1,10 +1,10 @@
 #pragma once
 // The developer panel: a small wrench button that stays above every screen while the panel popup is shown, and the
 // panel it opens and closes, with the cheats of CheatService: win or lose the running level, set coins, crystals or
-// lives, reset all progress, unlock every van, the removed-ads state, the advertisements' test mode and their
-// inspector, and closing the panel for good. The way in is three quick taps on the settings popup's version
-// (CheatsEnableButton), bound only in builds made with the developer panel. The mediator and view live for the run
-// once made; every show starts with the panel folded.
+// lives, reset all progress, switch cutscenes off, play any cutscene, unlock every van, the removed-ads state, the
+// advertisements' test mode and their inspector, and closing the panel for good. The way in is three quick taps on the
+// settings popup's version (CheatsEnableButton), bound only in builds made with the developer panel. The mediator and
+// view live for the run once made; every show starts with the panel folded.
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -17,6 +17,7 @@
 #include "game/ui/framework/ViewRefs.h"
 
 #include <string>
+#include <vector>
 
 namespace platform {
 class AdsClient;
@@ -53,7 +54,9 @@ public:
     engine::Event<> OnMatch2LooseClick;
     engine::Event<ResourceType, int> OnResourceChange;
     engine::Event<> OnResetProgress;
+    engine::Event<bool> OnCutscenesDisabledChange;
     engine::Event<bool> OnVansUnlockedChange;
+    engine::Event<const std::string&> OnShowCutscene;
     engine::Event<> OnDisableCheats;
     engine::Event<bool> OnRemoveAdsToggle;
     engine::Event<bool> OnTestAdsToggle;
@@ -65,7 +68,10 @@ public:
     // The advertising client whose inspector the panel opens.
     void InitView(platform::AdsClient* ads) { adsClient = ads; }
 
+    // The cutscenes the panel can play, by key.
+    void SetCutsceneKeys(std::vector<std::string> keys);
     // Each sets its switch and tells its listeners when that changes what it shows.
+    void SetAreCutscenesDisabled(bool on);
     void SetAreVansUnlockedToggle(bool on);
     void SetRemoveAdsToggleState(bool on);
     void SetTestAdsToggleState(bool on);
@@ -85,7 +91,10 @@ private:
     engine::Ref<engine::InputField> amountInputField;
     engine::Ref<engine::Button> setResourceButton;
     engine::Ref<engine::Button> resetButton;
+    engine::Ref<engine::Toggle> areCutscenesDisabledToggle;
     engine::Ref<engine::Toggle> areVansUnlockedToggle;
+    engine::Ref<engine::Dropdown> cutscenesDropdown;
+    engine::Ref<engine::Button> showCutsceneButton;
     engine::Ref<engine::Button> disableCheatsButton;
     engine::Ref<engine::Toggle> removeAdsToggle;
     engine::Ref<engine::Toggle> testAdsToggle;
@@ -95,12 +104,16 @@ private:
 };
 
 class AdsManager;
+class ICutscenesHolder;
 
 class CheatViewMediator : public UIMediatorBase<CheatView> {
 public:
     void Inject(Injection& in);
 
     void OnShowCheatsPanel();
+    // Plays the library's cutscene of that key over everything, the panel hidden until it has ended; an unknown key
+    // leaves the panel hidden.
+    void ShowCutscene(const std::string& key);
 
 protected:
     engine::AssetReference GetAssetReference(ViewsConfig& config) override {
@@ -114,6 +127,7 @@ private:
     engine::Task<> ResetProgress();
 
     ICheatService* cheatService = nullptr;
+    ICutscenesHolder* cutscenesHolder = nullptr;
     AdsManager* adsManager = nullptr;
     platform::AdsClient* adsClient = nullptr;
 };

@@ -107,6 +107,10 @@ void MoreLivesPopupView::SetRefillCost(int cost) {
     if (refillPriceText) refillPriceText->SetText(std::to_string(cost));
 }
 
+void MoreLivesPopupView::SetRefillAffordable(bool affordable) {
+    if (replenishButton) replenishButton->SetInteractable(affordable);
+}
+
 void MoreLivesPopupView::SetLivesCount(int count) {
     if (heartsText) heartsText->SetText(std::to_string(count));
 }
@@ -131,7 +135,9 @@ void MoreLivesPopupMediator::HandleLoadedAsset(engine::Template* pref) {
 
 void MoreLivesPopupMediator::OnProfileUpdated() {
     UserData* record = userService ? userService->CurrentUser() : nullptr;
-    if (record && viewInstance) viewInstance->SetUserData(*record);
+    if (!record || !viewInstance) return;
+    viewInstance->SetUserData(*record);
+    viewInstance->SetRefillAffordable(record->Crystals >= Cost());
 }
 
 void MoreLivesPopupMediator::OnInfinityLivesRemain(float seconds) {
@@ -218,6 +224,7 @@ void BuyBoostersView::SetBoost(const BoostParameters* shown, const engine::Sprit
 
 void BuyBoostersView::SetCurrencyData(const UserData& record) {
     if (crystalsContainerView) crystalsContainerView->SetCrystalsData(record.Crystals);
+    if (buyButton) buyButton->SetInteractable(parameters && record.Crystals >= parameters->cost);
 }
 
 void BuyBoostersMediator::Inject(Injection& in) {
@@ -247,8 +254,8 @@ void BuyBoostersMediator::OnUpdateProfile() {
 
 void BuyBoostersMediator::ShowReady() {
     UIMediatorBase::ShowReady();
-    OnUpdateProfile();
     viewInstance->SetBoost(boosterParameter.parameters, boosterParameter.icon);
+    OnUpdateProfile();
 }
 
 void BuyBoostersMediator::BuyClicked(const BoostParameters* shown) {

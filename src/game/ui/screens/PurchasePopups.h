@@ -41,6 +41,8 @@ public:
     void SetLivesCount(int count);
     // The refill's price on its button.
     void SetRefillCost(int cost);
+    // The refill takes presses only when the player has enough crystals: there is no shop yet to buy more in.
+    void SetRefillAffordable(bool affordable);
     engine::Button* ReplenishButton() const { return replenishButton.Get(); }
 
 private:
@@ -95,6 +97,8 @@ public:
     void Awake() override;
     virtual void BuyClicked();
     void SetBoost(const BoostParameters* shown, const engine::Sprite* icon);
+    // The crystals shown; the buy button takes presses only when they pay for the pack shown, since there is no
+    // shop yet to buy more in.
     void SetCurrencyData(const UserData& record);
     const BoostParameters* Parameters() const { return parameters; }
 
