@@ -111,8 +111,8 @@ std::vector<std::vector<bool>> BoughtLooks(Game& game) {
     return parts;
 }
 
-// The first run by taps, step by step; `leaveAfter` stops after that many steps.
-void PlayFirstRun(Game& game, size_t leaveAfter = SIZE_MAX) {
+// The first run by taps, step by step: the steps from `from` up to `to`.
+void PlayFirstRun(Game& game, size_t from = 0, size_t to = SIZE_MAX) {
     const std::vector<std::function<void()>> steps = {
         [&] { game.Tap("SkipAction"); },
         [&] { game.Tap("Field"); },
@@ -137,15 +137,27 @@ void PlayFirstRun(Game& game, size_t leaveAfter = SIZE_MAX) {
         [&] { game.Tap("Look 1"); },
         [&] { game.Tap("Buy"); },
     };
-    for (size_t i = 0; i < steps.size() && i < leaveAfter; ++i) steps[i]();
+    for (size_t i = from; i < steps.size() && i < to; ++i) steps[i]();
 }
 
 TEST(TutorialTest, ANewPlayerIsToldTheStoryAndLedByTapsToAFreeLobby) {
     const std::string data = Folder("first-run");
     {
         Game game(data);
-        PlayFirstRun(game);
+        // Each stage is stored as it is reached: the first purchase with the coins for it, the first level, the
+        // kitchen, the end.
+        auto stored = [&game] { return game.Do("get users/me")["value"]; };
+        PlayFirstRun(game, 0, 4);
+        EXPECT_EQ(stored()["TutorialStagesCompleted"], 1);
+        EXPECT_EQ(stored()["Coins"], 210);
+        PlayFirstRun(game, 4, 7);
+        EXPECT_EQ(stored()["TutorialStagesCompleted"], 2);
+        EXPECT_EQ(stored()["Coins"], 60);
+        PlayFirstRun(game, 7, 12);
+        EXPECT_EQ(stored()["TutorialStagesCompleted"], 3);
+        PlayFirstRun(game, 12);
         const Json lobby = game.LinesUntil("Camera");
+        EXPECT_EQ(stored()["TutorialStagesCompleted"], 4);
         EXPECT_TRUE(Game::Free(lobby)) << lobby.dump();
         EXPECT_EQ(lobby["errors"], Json::array());
         for (const char* control : {"Play", "Vans", "Settings", "Bed"})
@@ -184,7 +196,7 @@ TEST(TutorialTest, LeavingTheFirstRunAtAnyPointAndComingBackEndsTheStoryFinished
         const std::string data = Folder("leave");
         {
             Game first(data);
-            PlayFirstRun(first, c.steps);
+            PlayFirstRun(first, 0, c.steps);
         }
         Game back(data);
         EXPECT_TRUE(back.FinishStory()) << c.where << ": " << back.State().dump();
