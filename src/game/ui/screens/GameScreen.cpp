@@ -37,7 +37,6 @@
 #include "game/ui/screens/TaskIcons.h"
 #include "game/vans/IVanService.h"
 #include "game/vans/VanController.h"
-#include "game/vans/VanParts.h"
 #include "game/vans/VansConfig.h"
 #include "game/world/CameraFocus.h"
 #include "game/world/WorldControls.h"
@@ -469,7 +468,6 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
             if (viewInstance) viewInstance->SetCameraPositionToRig();
         });
         hub->OnVanSelected().Add(this, [this] { SpawnVan(); });
-        hub->OnBuildVanUi().Add(this, [this] { CoverTutorialPurchase(); });
     }
     view->SoundPlay.Add(this, [this](const std::string& name) { SoundPlayed(name); });
     view->InitView(uiService, userService, cutsceneEventsService, vanUIButtonsController, vanService, this,
@@ -703,20 +701,6 @@ void GameScreenMediator::GrantTutorialCoins(int coins) {
         userNetHandler->AddCoins(coins - record->Coins);
     else
         record->Coins = coins;
-}
-
-void GameScreenMediator::CoverTutorialPurchase() {
-    UserData* record = userService ? userService->CurrentUser() : nullptr;
-    VanController* van = vanService ? vanService->VanController() : nullptr;
-    if (!record || !van || record->TutorialComplete || record->TutorialStagesCompleted > 3) return;
-    for (const engine::Ref<InteriorPart>& part : van->GetInteriors()) {
-        if (!part) continue;
-        const auto& looks = part->VanObjects();
-        if (std::any_of(looks.begin(), looks.end(), [](const auto& look) { return look && look->WasBought(); }))
-            continue;
-        if (record->Coins < part->Price()) GrantTutorialCoins(part->Price());
-        return;
-    }
 }
 
 void GameScreenMediator::CompleteTutorial() {

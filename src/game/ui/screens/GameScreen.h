@@ -263,9 +263,6 @@ private:
     void PlayTutorialCutscene(const CutsceneInfo* info, void (GameScreenMediator::*next)());
     // A resumed stage starts from the coins it needs, kept in the record and not only in memory.
     void GrantTutorialCoins(int coins);
-    // While the story runs, the van's icons are built only for the purchase it asks for: the coins never fall
-    // short of the first unbought part, whatever was bought before the game was last left.
-    void CoverTutorialPurchase();
     void ResetProgress();
     void SpawnVan();
     void OnVanChanged(VanController* van);
