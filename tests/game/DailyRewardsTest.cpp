@@ -45,6 +45,10 @@ protected:
     void SetUp() override {
         engine::Resources::Mount(TILVARO_PACKED_CONTENT);
         PlayerTest::SetUp();
+        BindEconomy();
+    }
+    // The economy's services over the player's, signed in; again after each relaunch.
+    void BindEconomy() {
         data.data = engine::Resources::Load<StaticData>("config/StaticData");
         container->BindInstance<IDataService>(&data, false);
         app = runtime->CreateEntity("ApplicationService")->AddComponent<ApplicationService>();
@@ -59,6 +63,10 @@ protected:
         host->gameSettings = &settings;
         SignIn();
         user = users->CurrentUser();
+    }
+    void Relaunched() {
+        Relaunch();
+        BindEconomy();
     }
     void TearDown() override {
         PlayerTest::TearDown();
@@ -190,6 +198,22 @@ TEST_F(FreeItemTest, TheTileShowsWheneverTheItemIsAvailableAlsoLaterInTheSameRun
     engine::WallClock::Advance(TimeSpan::FromHours(14.5));  // from 10:00 past midnight UTC
     EXPECT_TRUE(Shown());
     EXPECT_EQ(user->LastFreeIapIndex, chosen);
+}
+
+TEST_F(FreeItemTest, AClaimKeepsTheTileAwayAcrossARelaunchUntilTheNextUtcDay) {
+    ASSERT_TRUE(Shown());
+    const int chosen = user->LastFreeIapIndex;
+    writer->SetDailyFreeIap(chosen, Now());
+    Delivered();
+    engine::WallClock::Advance(TimeSpan::FromHours(13));  // 23:00 UTC, still the day of the claim
+    Relaunched();
+    tile = nullptr;
+    EXPECT_FALSE(Shown());
+    engine::WallClock::Advance(TimeSpan::FromHours(2));
+    Relaunched();
+    tile = nullptr;
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(user->LastFreeIapIndex, chosen) << "the same item, day after day";
 }
 
 TEST_F(FreeItemTest, TheFirstAndLastItemsAreNeverChosenAndAStoredIndexOutsideTheListIsChosenAgain) {
