@@ -31,6 +31,7 @@
 #include "game/ui/screens/GameSettingsUI.h"
 #include "game/ui/screens/LevelResults.h"
 #include "game/ui/screens/PurchasePopups.h"
+#include "game/ui/screens/ShopScreen.h"
 #include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/RateUsPopup.h"
 #include "game/ui/screens/SettingsPopup.h"
@@ -102,6 +103,11 @@ void RegisterGameTypes() {
     for (const engine::TypeInfo* type :
          {&LevelCompleteView::StaticType(), &OutOfMovesView::StaticType(), &QuitMatch2View::StaticType(),
           &MoreLivesPopupView::StaticType(), &BuyBoostersView::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    // The shop and its product tiles.
+    for (const engine::TypeInfo* type : {&ShopScreenView::StaticType(), &PackReward::StaticType(),
+                                         &IAPComponent::StaticType(), &IAPComponentLarge::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The lobby's own popups: settings and name, rating and consent, and the developer panel with its cheats.

@@ -29,6 +29,7 @@
 #include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/RateUsPopup.h"
 #include "game/ui/screens/SettingsPopup.h"
+#include "game/ui/screens/ShopScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/ui/screens/TaskIcons.h"
 #include "game/vans/IVanService.h"
@@ -435,6 +436,7 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
         });
         gameManager->onCloseGamePopups.Add(this, [this] {
             if (uiService && uiService->IsOpen<BuyBoostersMediator>()) uiService->TryClosePopup<BuyBoostersMediator>();
+            if (uiService && uiService->IsOpen<ShopScreenMediator>()) uiService->TryClosePopup<ShopScreenMediator>();
         });
     }
     view->LivesClicked.Add(this, [this] {
@@ -500,8 +502,7 @@ void GameScreenMediator::OnCrystalClicked() {
         uiService->ShowPopup<LostConnectionMediator>();
         return;
     }
-    // Online, the crystals open the shop; until the shop is in the game the gate opens again.
-    CameraFocus::CanInteract = true;
+    uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::Lobby);
 }
 
 void GameScreenMediator::OnPlayClicked() {

@@ -18,6 +18,7 @@
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/PurchasePopups.h"
+#include "game/ui/screens/ShopScreen.h"
 #include "game/world/Fauna.h"
 
 namespace {
@@ -262,8 +263,9 @@ void OutOfMovesMediator::OnPlayCrystalClick() {
         Hide({});
         return;
     }
-    // Too few crystals: nothing is spent and the popup stays.
+    // Too few crystals: nothing is spent; the shop opens over the popup, which stays.
     ClickSound();
+    if (uiService) uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::BuyBooster);
 }
 
 void OutOfMovesMediator::ShowRewardClick() {

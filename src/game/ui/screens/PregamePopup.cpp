@@ -20,6 +20,7 @@
 #include "game/puzzle/level/LevelManager.h"
 #include "game/ui/framework/CounterWidgets.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/ShopScreen.h"
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/LostConnectionMediator.h"
 
@@ -266,5 +267,6 @@ void PregamePopupMediator::OnCrystalClicked() {
         uiService->ShowPopup<LostConnectionMediator>();
         return;
     }
-    // Online the crystals lead to the shop; until the shop is in the game the press does nothing.
+    // The popup stays open under the shop, which comes back to it.
+    uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::Prelevel);
 }

@@ -14,6 +14,7 @@
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/LifeTimer.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/ShopScreen.h"
 
 #include <fmt/format.h>
 
@@ -174,8 +175,12 @@ void MoreLivesPopupMediator::OnReplenishClicked() {
     if (!CanPress() || !CanRefill()) return;
     UserData* record = userService->CurrentUser();
     const int cost = Cost();
-    // Too few crystals: nothing is spent and the popup stays.
-    if (record->Crystals < cost || !userNetHandler || !userNetHandler->RemoveCrystals(cost)) return;
+    // Too few crystals: nothing is spent; the shop opens over the popup, which stays.
+    if (record->Crystals < cost) {
+        if (uiService) uiService->ShowPopup<ShopScreenMediator>();
+        return;
+    }
+    if (!userNetHandler || !userNetHandler->RemoveCrystals(cost)) return;
     if (analyticsService) analyticsService->HandlePurchaseWithGems("lives");
     GameManager* gm = GameManager::Instance.Get();
     if (gm && gm->lives) gm->lives->SetValue(std::max(record->MaxHealth, gm->GetLife()));
@@ -260,9 +265,10 @@ void BuyBoostersMediator::BuyClicked(const BoostParameters* shown) {
         Hide({});
         return;
     }
-    // Too few crystals: nothing is spent.
+    // Too few crystals: nothing is spent; the popup gives way to the shop.
     if (soundBase) soundBase->PlayOneShot("clickUI");
     Hide({});
+    if (uiService) uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::BuyBooster);
 }
 
 void BuyBoostersMediator::HideReady() {
