@@ -32,6 +32,7 @@
 #include "game/ui/screens/LevelResults.h"
 #include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/ShopScreen.h"
+#include "game/ui/popups/FirstTimePurchasePopup.h"
 #include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/RateUsPopup.h"
 #include "game/ui/screens/SettingsPopup.h"
@@ -105,9 +106,11 @@ void RegisterGameTypes() {
           &MoreLivesPopupView::StaticType(), &BuyBoostersView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
-    // The shop and its product tiles.
+    // The shop with its product tiles, and the first-time-purchase offer.
     for (const engine::TypeInfo* type : {&ShopScreenView::StaticType(), &PackReward::StaticType(),
-                                         &IAPComponent::StaticType(), &IAPComponentLarge::StaticType()}) {
+                                         &IAPComponent::StaticType(), &IAPComponentLarge::StaticType(),
+                                         &FirstTimePurchasePopupView::StaticType(),
+                                         &FirstTimePurchaseButton::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The lobby's own popups: settings and name, rating and consent, and the developer panel with its cheats.
