@@ -167,10 +167,10 @@ void IAPComponent::PurchaseComplete(const platform::StoreProduct& product) {
     // Another product's completion, or this one's handed over again, is not this press's purchase.
     if (!awaitingCompletion_ || product.id != Id(iap)) return;
     awaitingCompletion_ = false;
-    UserData* record = userService ? userService->CurrentUser() : nullptr;
-    if (!record) return;
-    record->Receipts = record->Receipts.value_or("") + ">" + Id(iap);
-    record->IsSpender = true;
+    // Written, not only set in memory: the next delivery of the record would take it away again.
+    if (!userNetHandler) return;
+    userNetHandler->SetReceipts(Id(iap));
+    userNetHandler->SetIsUserSpender(true);
 }
 
 TILVARO_DEFINE_TYPE(IAPComponentLarge)
@@ -257,10 +257,11 @@ void ShopScreenView::SetInfinityLivesTime(float seconds) {
 }
 
 void ShopScreenView::InitIAPComponents(IIAPService* purchases, const RewardSpritesDatabase* sprites,
-                                       const ShopProductsConfig* config, bool adsRemoved) {
+                                       const ShopProductsConfig* config, bool adsRemoved, IUserNetHandler* writer) {
     for (auto& tile : iapComponents) {
         if (!tile) continue;
         tile->adsRemoved = adsRemoved;
+        tile->userNetHandler = writer;
         tile->InitProduct(purchases, sprites, config, packReward, userService);
     }
 }
@@ -317,7 +318,8 @@ void ShopScreenMediator::InitIaps() {
     const StaticData* data = dataService ? dataService->StaticData() : nullptr;
     viewInstance->InitIAPComponents(iapService, data ? data->RewardSpritesDatabase() : nullptr,
                                     data ? data->ShopProductsConfig() : nullptr,
-                                    preferences && preferences->GetInt(RewardsProvider::kNoAdsKey, 0) > 0);
+                                    preferences && preferences->GetInt(RewardsProvider::kNoAdsKey, 0) > 0,
+                                    userNetHandler);
 }
 
 void ShopScreenMediator::ShowLastLivesTime() {

@@ -70,6 +70,8 @@ public:
     engine::Ref<engine::Image> packIcon;
     // The player has removed the advertisements: the no-ads tile shows its price but takes no press.
     bool adsRemoved = false;
+    // Where the tile's completed purchase is recorded.
+    IUserNetHandler* userNetHandler = nullptr;
 
     void Start() override;
     void OnEnable() override;
@@ -82,7 +84,8 @@ public:
     virtual void InitRewards(const ShopProductsConfig::Product& product, const RewardSpritesDatabase* sprites,
                              const engine::Template* packReward);
     void HandleBuyClick();
-    // On the completion of this tile's own product: the purchase goes into the record's receipts, once.
+    // On the completion of this tile's own product: the purchase goes into the stored receipts and marks the player a
+    // spender, once.
     void PurchaseComplete(const platform::StoreProduct& product);
 
     // The first-time-purchase pack shown at each count of packs bought; None past the last.
@@ -128,7 +131,7 @@ public:
     void SetUserData(const UserData& record);
     void SetInfinityLivesTime(float seconds);
     void InitIAPComponents(IIAPService* iapService, const RewardSpritesDatabase* sprites,
-                           const ShopProductsConfig* config, bool adsRemoved);
+                           const ShopProductsConfig* config, bool adsRemoved, IUserNetHandler* writer);
     void InitView(IUserService* users) { userService = users; }
     bool ShowsFullList() const;
     const std::vector<engine::Ref<IAPComponent>>& Tiles() const { return iapComponents; }
