@@ -49,7 +49,8 @@ TEST(PurchasesTest, EveryProductHasItsEntryAndEachValuePackCarriesOneFirstTimeMa
         EXPECT_GT(product.mainReward.count, 0) << id;
         int marks = 0;
         for (const auto& reward : product.additionalRewards) {
-            if (reward.rewardType >= RewardType::FirstTimePurchase && reward.rewardType <= RewardType::FirstTimePurchase5)
+            if (reward.rewardType >= RewardType::FirstTimePurchase &&
+                reward.rewardType <= RewardType::FirstTimePurchase5)
                 ++marks;
         }
         const bool valuePack = id.find("valuepack") != std::string::npos;

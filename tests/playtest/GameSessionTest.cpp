@@ -4,7 +4,6 @@
 // part, turns the camera and moves on to the second van.
 #include "GameScript.h"
 
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -23,8 +22,6 @@ using scenario::Json;
 std::vector<Json> RunScript(const std::string& script, const std::string& data) {
     return scenario::RunScript(script, scenario::GameOptions(data));
 }
-
-
 
 // Every answer of a session was a success.
 void ExpectAllOk(const std::vector<Json>& answers, const std::string& script) {
@@ -56,7 +53,8 @@ const Json& Part(const Json& state, const std::string& type) {
 
 double Distance(const Json& a, const Json& b) {
     double sum = 0;
-    for (int i = 0; i < 3; ++i) sum += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
+    for (int i = 0; i < 3; ++i)
+        sum += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
     return std::sqrt(sum);
 }
 
@@ -79,7 +77,8 @@ TEST(GameSessionTest, LobbyIsReachedWithTheSignedInRecord) {
     const Json& lobby = answers[3];
     EXPECT_EQ(lobby["screens"].back(), "Game");
     EXPECT_TRUE(Has(lobby["buttons"], "Play")) << lobby["buttons"].dump();
-    EXPECT_TRUE(Has(lobby["buttons"], "Plus")) << lobby["buttons"].dump();
+    EXPECT_TRUE(Has(lobby["buttons"], "Coins/Plus")) << lobby["buttons"].dump();
+    EXPECT_TRUE(Has(lobby["buttons"], "Crystals/Plus")) << "the shop's way in" << lobby["buttons"].dump();
     EXPECT_TRUE(Has(lobby["buttons"], "Vans")) << lobby["buttons"].dump();
     EXPECT_TRUE(Has(lobby["texts"], "Level")) << lobby["texts"].dump();
     EXPECT_TRUE(Has(lobby["texts"], "1")) << lobby["texts"].dump();
@@ -154,7 +153,8 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
 
     // A relaunch shows the bought look; the last part finishes the van, which pays 50 crystals once.
     std::string second = "until button Kitchen\nstate\n";
-    for (const char* part : {"Kitchen", "Bed", "Floor", "Lights"}) second += Buy(part, "Look 1") + "until button Play\n";
+    for (const char* part : {"Kitchen", "Bed", "Floor", "Lights"})
+        second += Buy(part, "Look 1") + "until button Play\n";
     second += Buy("Plants", "Look 2") +
               "until screen DesignComplete\nstate\n"
               "tap Collect\nuntil button Play\nwait 3\nstate\n"

@@ -75,7 +75,8 @@ struct Folder {
 
 // A player past the story, the terms and the rating, with every booster unlocked.
 std::string Lobby(const std::string& fields = "", int level = 12) {
-    return "pref GDPR 1\n" R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, )"
+    return "pref GDPR 1\n"
+           R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, )"
            R"("ShowRateUsAtLevel": 1000, "LastMatch2Level": )" +
            std::to_string(level) + fields + "}\nuntil button Play\nwait 2\n";
 }
@@ -83,10 +84,14 @@ const std::string kOpenShop = "tap Crystals/Plus\nwait 1.5\n";
 
 // The record's fields a purchase may change, and how a reward kind changes them.
 const std::map<RewardType, std::string> kCounted = {
-    {RewardType::Coins, "Coins"},           {RewardType::Crystals, "Crystals"},
-    {RewardType::Rocket, "PreLevelBooster1"}, {RewardType::Dynamite, "PreLevelBooster2"},
-    {RewardType::ColorBomb, "PreLevelBooster3"}, {RewardType::Hammer, "LevelBooster1"},
-    {RewardType::Saw, "LevelBooster2"},     {RewardType::PaintRoller, "LevelBooster3"},
+    {RewardType::Coins, "Coins"},
+    {RewardType::Crystals, "Crystals"},
+    {RewardType::Rocket, "PreLevelBooster1"},
+    {RewardType::Dynamite, "PreLevelBooster2"},
+    {RewardType::ColorBomb, "PreLevelBooster3"},
+    {RewardType::Hammer, "LevelBooster1"},
+    {RewardType::Saw, "LevelBooster2"},
+    {RewardType::PaintRoller, "LevelBooster3"},
     {RewardType::FanRandom, "LevelBooster4"},
 };
 
@@ -211,7 +216,8 @@ TEST(ShopTest, ADeferredPurchaseClosesTheWaitingOverlayAndIsGrantedOnlyOnceAppro
     {
         Game game(data.path.string());
         game.Store().deferPurchases = true;
-        const Json waiting = game.Run(Lobby(R"(, "Crystals": 5)") + kOpenShop + "tap CrystalLow/Buy\nwait 0.5\n"
+        const Json waiting = game.Run(Lobby(R"(, "Crystals": 5)") + kOpenShop +
+                                      "tap CrystalLow/Buy\nwait 0.5\n"
                                       "tap Buy\nwait 2\nstate");
         EXPECT_EQ(waiting["screens"], Json::array({"Game", "Shop"})) << "no overlay left up for ever";
         EXPECT_EQ(waiting["record"]["Crystals"], 5) << "nothing paid, nothing granted";
@@ -235,7 +241,8 @@ TEST(ShopTest, TheShopComesBackToWhereItWasOpenedFromAndClosesOnGoingOffline) {
     };
     const Case cases[] = {
         {"the lobby's crystals", kOpenShop, Json::array({"Game"})},
-        {"the pregame's crystals", "tap Play\nwait 1.5\ntap Crystals/Plus\nwait 1.5\n", Json::array({"Game", "Pregame"})},
+        {"the pregame's crystals", "tap Play\nwait 1.5\ntap Crystals/Plus\nwait 1.5\n",
+         Json::array({"Game", "Pregame"})},
         {"a refill without crystals", "tap Lives\nwait 1\n", Json::array({"Game", "MoreLives"})},
     };
     for (const Case& c : cases) {
@@ -275,8 +282,10 @@ TEST(ShopTest, TheOfferBuysOnlyThePackOnShowAndRecordsOnlyItsOwnPurchase) {
         EXPECT_FALSE(pressed["record"]["RemoveAdsState"].get<bool>()) << "never the no-ads product";
     }
     Game game;
-    game.Run(Lobby(R"(, "Crystals": 5)", 15) + "tap Offer\nwait 1\ntap Panel/Buy\nwait 0.5\n"
-             "tap Buy\nwait 2\n" + kOpenShop + "tap CrystalLow/Buy\nwait 0.5\ntap Buy\nwait 2\ntap Close\nwait 1.5");
+    game.Run(Lobby(R"(, "Crystals": 5)", 15) +
+             "tap Offer\nwait 1\ntap Panel/Buy\nwait 0.5\n"
+             "tap Buy\nwait 2\n" +
+             kOpenShop + "tap CrystalLow/Buy\nwait 0.5\ntap Buy\nwait 2\ntap Close\nwait 1.5");
     const Json record = game.Record();
     EXPECT_EQ(record["Receipts"], ">com.quenmar.valuepack1>com.quenmar.crystal_low")
         << "each purchase once, by the screen that bought it";
@@ -284,7 +293,8 @@ TEST(ShopTest, TheOfferBuysOnlyThePackOnShowAndRecordsOnlyItsOwnPurchase) {
     EXPECT_EQ(record["ShowFirstTimePurchaseAtLevel"], 25);
 
     // With every pack bought, an opening closes at once and leaves the world taking presses.
-    game.Run(R"(put users/me {"FirstTimePurchaseCount": 5})" "\nwait 2");
+    game.Run(R"(put users/me {"FirstTimePurchaseCount": 5})"
+             "\nwait 2");
     CameraFocus::CanInteract = false;
     auto* ui = engine::Runtime::Current().FindObjectOfType<UIService>();
     ASSERT_NE(ui, nullptr);

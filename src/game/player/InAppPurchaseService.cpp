@@ -52,9 +52,9 @@ void InAppPurchaseService::Start() {
     if (!store) return;
     std::vector<platform::ProductDefinition> products;
     for (Purchases purchase : kRegistered) {
-        products.push_back({PurchasesNamesExtension::GetId(purchase),
-                            PurchasesNamesExtension::IsConsumable(purchase) ? platform::ProductKind::Consumable
-                                                                            : platform::ProductKind::NonConsumable});
+        products.push_back({PurchasesNamesExtension::GetId(purchase), PurchasesNamesExtension::IsConsumable(purchase)
+                                                                          ? platform::ProductKind::Consumable
+                                                                          : platform::ProductKind::NonConsumable});
     }
     store->SetObfuscatedAccountId(kAccountId);
     engine::Ref<InAppPurchaseService> alive(this);
@@ -138,7 +138,13 @@ void InAppPurchaseService::Update() {
 void InAppPurchaseService::OnPurchaseFailed(const platform::StoreProduct& product,
                                             platform::PurchaseFailureReason reason) {
     fail_.Raise(product, reason);
-    engine::Log::Error("OnPurchaseFailed: '{}' ({})", product.id, platform::ToString(reason));
+    // The player's own cancel, or a product they own already, is no fault of the game's.
+    if (reason == platform::PurchaseFailureReason::UserCancelled)
+        engine::Log::Info("OnPurchaseFailed: '{}' (cancelled)", product.id);
+    else if (reason == platform::PurchaseFailureReason::DuplicateTransaction)
+        engine::Log::Warning("OnPurchaseFailed: '{}' (owned already)", product.id);
+    else
+        engine::Log::Error("OnPurchaseFailed: '{}' ({})", product.id, platform::ToString(reason));
 }
 
 void InAppPurchaseService::OnDeferred(const platform::StoreProduct& product) {
@@ -164,9 +170,8 @@ void IAPHandler::Dispose() {
 
 void IAPHandler::HandlePurchaseComplete(const platform::StoreProduct& product) {
     const Purchases purchase = PurchasesNamesExtension::ToPurchases(product.id);
-    const ShopProductsConfig* config = dataService && dataService->StaticData()
-                                           ? dataService->StaticData()->ShopProductsConfig()
-                                           : nullptr;
+    const ShopProductsConfig* config =
+        dataService && dataService->StaticData() ? dataService->StaticData()->ShopProductsConfig() : nullptr;
     if (!config) throw std::logic_error("no shop products configuration to grant " + product.id + " from");
     const ShopProductsConfig::Product entry = config->GetProductByType(PurchasesNamesExtension::GetId(purchase));
     if (analyticsService) analyticsService->HandlePurchaseWithRealMoney(product.id);

@@ -8,9 +8,9 @@
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/economy/EconomyConfigs.h"
 #include "platform/Platform.h"
 #include "platform/ads/Ads.h"
-#include "game/economy/EconomyConfigs.h"
 #include "platform/store/Purchasing.h"
 
 #include <cmath>

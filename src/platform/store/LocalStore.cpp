@@ -78,9 +78,7 @@ StoreProduct* LocalStore::Find(const std::string& id) {
     return found == products_.end() ? nullptr : &*found;
 }
 
-const StoreProduct* LocalStore::Product(const std::string& id) const {
-    return const_cast<LocalStore*>(this)->Find(id);
-}
+const StoreProduct* LocalStore::Product(const std::string& id) const { return const_cast<LocalStore*>(this)->Find(id); }
 
 void LocalStore::Fail(const std::string& id, PurchaseFailureReason reason) {
     std::weak_ptr<bool> alive = alive_;

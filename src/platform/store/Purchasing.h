@@ -97,7 +97,8 @@ public:
     static constexpr const char* kLedgerTable = "store_ledger";
 
     // `prices` is the store's catalogue: product id to price text. A product outside it is not sold.
-    LocalStore(Completions& completions, SaveFile& file, PurchaseSheet& sheet, std::map<std::string, std::string> prices);
+    LocalStore(Completions& completions, SaveFile& file, PurchaseSheet& sheet,
+               std::map<std::string, std::string> prices);
     ~LocalStore() override;
 
     void Initialize(std::vector<ProductDefinition> products, StoreListener listener) override;

@@ -173,8 +173,7 @@ void FirstTimePurchasePopupMediator::ShowReady() {
     viewInstance->SetActive(true);
     viewInstance->GetEntity().SetAsLastSibling();
     const StaticData* data = dataService ? dataService->StaticData() : nullptr;
-    viewInstance->InitProduct(iapService, record->FirstTimePurchaseCount,
-                              data ? data->ShopProductsConfig() : nullptr,
+    viewInstance->InitProduct(iapService, record->FirstTimePurchaseCount, data ? data->ShopProductsConfig() : nullptr,
                               data ? data->RewardSpritesDatabase() : nullptr);
     GameScreenView::showFirstTimePurchaseMedallion = true;
     if (GameScreenView* lobby = GameScreenView::instance.Get()) lobby->HideVanButtons();

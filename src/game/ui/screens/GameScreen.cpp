@@ -10,29 +10,29 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/Dropdown.h"
+#include "game/economy/EconomyConfigs.h"
 #include "game/economy/ILivesTimer.h"
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
+#include "game/player/PurchasesEnum.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/LifeTimer.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/ui/framework/IUIService.h"
+#include "game/ui/popups/FirstTimePurchasePopup.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/DesignComplete.h"
-#include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/PregamePopup.h"
+#include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/RateUsPopup.h"
 #include "game/ui/screens/SettingsPopup.h"
 #include "game/ui/screens/ShopScreen.h"
-#include "game/ui/popups/FirstTimePurchasePopup.h"
-#include "game/player/PurchasesEnum.h"
-#include "game/economy/EconomyConfigs.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/ui/screens/TaskIcons.h"
 #include "game/vans/IVanService.h"
@@ -159,8 +159,8 @@ void GameScreenView::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-void GameScreenView::InitView(IUIService* ui, IUserService* users, IVanUIButtonsController* icons,
-                              IVanService* vans, GameScreenMediator* owner, IDataService* data) {
+void GameScreenView::InitView(IUIService* ui, IUserService* users, IVanUIButtonsController* icons, IVanService* vans,
+                              GameScreenMediator* owner, IDataService* data) {
     uiService = ui;
     userService = users;
     vanUIButtonsController = icons;

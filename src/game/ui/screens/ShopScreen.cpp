@@ -316,10 +316,9 @@ void ShopScreenMediator::ShowReady() {
 void ShopScreenMediator::InitIaps() {
     if (!viewInstance) return;
     const StaticData* data = dataService ? dataService->StaticData() : nullptr;
-    viewInstance->InitIAPComponents(iapService, data ? data->RewardSpritesDatabase() : nullptr,
-                                    data ? data->ShopProductsConfig() : nullptr,
-                                    preferences && preferences->GetInt(RewardsProvider::kNoAdsKey, 0) > 0,
-                                    userNetHandler);
+    viewInstance->InitIAPComponents(
+        iapService, data ? data->RewardSpritesDatabase() : nullptr, data ? data->ShopProductsConfig() : nullptr,
+        preferences && preferences->GetInt(RewardsProvider::kNoAdsKey, 0) > 0, userNetHandler);
 }
 
 void ShopScreenMediator::ShowLastLivesTime() {
@@ -348,8 +347,7 @@ void ShopScreenMediator::HideReady() {
             break;
         case ShopOpenFrom::Prelevel:
         case ShopOpenFrom::BuyBooster:
-        case ShopOpenFrom::None:
-            break;  // the popup that opened the shop is still open under it
+        case ShopOpenFrom::None: break;  // the popup that opened the shop is still open under it
         case ShopOpenFrom::PiggyBank:
             if (auto* lobby = uiService ? uiService->TryToGetWindow<GameScreenMediator>() : nullptr)
                 lobby->OnShowUI(true);

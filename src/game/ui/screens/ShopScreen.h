@@ -39,8 +39,17 @@ class LifeTimer;
 class RewardsProvider;
 class UserData;
 
-enum class ShopOpenFrom { Lobby = 0, Prelevel = 1, BuyBooster = 2, Settings = 3, FishingStore = 4, None = 5,
-                          Delivery = 6, PiggyBank = 7, VIP = 8 };
+enum class ShopOpenFrom {
+    Lobby = 0,
+    Prelevel = 1,
+    BuyBooster = 2,
+    Settings = 3,
+    FishingStore = 4,
+    None = 5,
+    Delivery = 6,
+    PiggyBank = 7,
+    VIP = 8
+};
 
 // One further reward of a pack: its picture and its count.
 class PackReward : public engine::Component {
