@@ -3,6 +3,7 @@
 // only below the cap.
 #include "GameScript.h"
 
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,8 @@ using scenario::Json;
 std::vector<Json> RunScript(const std::string& script) {
     return scenario::RunScript(script, scenario::GameOptions("", TILVARO_TEST_DATA "/../../playtest/short"));
 }
+
+
 
 // A player who has accepted the terms, so that the lobby asks nothing first.
 const char* kPlayer =

@@ -282,8 +282,7 @@ std::string Harness::Execute(const std::string& line) {
             // This device's player document starts as a new player's record, as the game registers one.
             if (words[1] == "users/me" && state_->platform->Documents().ServerGet(path).is_null()) {
                 const std::string id = state_->platform->ThisDevice().UniqueId();
-                state_->platform->Documents().ServerMerge(path,
-                                                          UserData("", id, engine::DateTime::UtcNow()).ToDocument());
+                state_->platform->Documents().ServerMerge(path, UserData("", id, engine::DateTime::UtcNow()).ToDocument());
             }
             state_->platform->Documents().ServerMerge(path, value);
             if (state_->runtime) Frames(1);
@@ -441,10 +440,9 @@ std::string Harness::Execute(const std::string& line) {
             GameScreenView* lobby = GameScreenView::instance;
             if (lobby) lobby->OnHideUI();
             ui->ShowPopup<CutsceneViewMediator>(CutsceneViewMediator::Args{*info, [] {
-                                                                               if (GameScreenView* shown =
-                                                                                       GameScreenView::instance)
-                                                                                   shown->OnShowUI(true);
-                                                                           }});
+                                                    if (GameScreenView* shown = GameScreenView::instance)
+                                                        shown->OnShowUI(true);
+                                                }});
             Frames(1);
         } else if (command == "active" || command == "place") {
             // "active PATH on|off" switches an object on or off; "place PATH X Y Z [RX RY RZ]" moves it and turns it

@@ -9,8 +9,8 @@
 #include "playtest/Harness.h"
 #include "playtest/Workers.h"
 
-#include <unistd.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +115,9 @@ private:
         double s = std::uniform_real_distribution<double>(from, to)(random_);
         return std::to_string(std::round(s * 100) / 100);
     }
-    std::string TapAnywhere() { return "tap-at " + std::to_string(Roll(540)) + " " + std::to_string(Roll(960)); }
+    std::string TapAnywhere() {
+        return "tap-at " + std::to_string(Roll(540)) + " " + std::to_string(Roll(960));
+    }
 
     // A random player: somewhere in the campaign, with some coins, crystals and lives, the story seen or not.
     std::string StageOfProgress() {

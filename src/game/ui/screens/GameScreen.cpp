@@ -159,8 +159,8 @@ void GameScreenView::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-void GameScreenView::InitView(IUIService* ui, IUserService* users, IVanUIButtonsController* icons, IVanService* vans,
-                              GameScreenMediator* owner, IDataService* data) {
+void GameScreenView::InitView(IUIService* ui, IUserService* users, IVanUIButtonsController* icons,
+                              IVanService* vans, GameScreenMediator* owner, IDataService* data) {
     uiService = ui;
     userService = users;
     vanUIButtonsController = icons;
