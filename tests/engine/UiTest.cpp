@@ -120,6 +120,8 @@ TEST_F(UiTest, AnOverridingCanvasDrawsAboveAndTakesPressesOnlyWithARaycaster) {
     auto order = Canvas::DrawingCanvases();
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order.back(), lifted);
+    // Its elements are laid out in the root's units, so the screen pass projects it with the root's size.
+    EXPECT_EQ(lifted->CanvasSize(), canvas->CanvasSize());
 
     Tap({0, 0});  // drawn on top, but without a raycaster it takes nothing: B below gets it
     EXPECT_EQ(first, 0);

@@ -78,6 +78,7 @@ TEST_F(ShippedPuzzleContent, TheFirstTenLevelsLoad) {
     for (int number = 1; number <= 10; ++number) {
         Level* level = Resources::Load<Level>(Level::PathOf(number));
         ASSERT_NE(level, nullptr) << number;
+        EXPECT_EQ(level->num, number) << "a level is the number of its file";
         EXPECT_FALSE(level->targets.empty()) << number;
         EXPECT_LE(level->size.x, 9);
         EXPECT_LE(level->size.y, 9);

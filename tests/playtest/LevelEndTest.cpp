@@ -16,7 +16,7 @@ namespace {
 using scenario::Has;
 using scenario::Json;
 
-// Level 5 of this folder runs out of moves on every play.
+// Level 5 of this folder runs out of moves on every play; its pregame popup first shows the rocket.
 std::vector<Json> RunScript(const std::string& script) {
     return scenario::RunScript(script, scenario::GameOptions("", TILVARO_TEST_DATA "/../../playtest/short"));
 }
@@ -34,12 +34,12 @@ TEST(LevelEndTest, AContinueIsPaidOnceAndGivingUpOffersTheLevelAgain) {
                                                 "level 5\nautoplay\n"
                                                 "until screen OutOfMoves\nwait 1\nstate\n"
                                                 "tap Pay\ntap Pay\nwait 2\nstate\nautoplay\n"
-                                                "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\nstate\n"
+                                                "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\ntap Rocket\nwait 2\nstate\n"
                                                 "tap Play\nuntil screen GameField\nstate\n");
     for (const Json& answer : answers) ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
-    const Json& offered = answers[answers.size() - 14];
+    const Json& offered = answers[answers.size() - 16];
     EXPECT_TRUE(Has(offered["buttons"], "Pay") && Has(offered["buttons"], "GiveUp"));
-    const Json& paid = answers[answers.size() - 10];
+    const Json& paid = answers[answers.size() - 12];
     EXPECT_EQ(paid["record"]["Crystals"], 70) << "two presses, one continue";
     EXPECT_EQ(paid["level"]["moves"], 5);
     EXPECT_EQ(paid["screens"].back(), "GameField");

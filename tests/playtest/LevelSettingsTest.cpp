@@ -58,6 +58,8 @@ TEST(LevelSettingsTest, LeavingBeforeTheFirstMoveIsFreeAndAfterItAsksFirst) {
     EXPECT_EQ(lobby["lives"], 5);
     const Json& asked = states[1];
     EXPECT_EQ(asked["screens"].back(), "QuitMatch2");
+    EXPECT_TRUE(Has(asked["texts"], "Leave the level?")) << "a running level, not a lost one";
+    EXPECT_TRUE(Has(asked["texts"], "-1")) << "the life the first move took";
     EXPECT_EQ(asked["lives"], 4) << "the first move's life only";
     const Json& back = states[2];
     EXPECT_EQ(back["screens"].back(), "GameField");

@@ -80,14 +80,15 @@ bool HasPrefix(const Json& list, const std::string& prefix) {
     return false;
 }
 
-// Level 9 unlocks all three pre-level boosters; the rocket is free for 100 minutes.
+// Level 9 unlocks all three pre-level boosters, and its pregame popup first shows the colour bomb, which a tap on it
+// chooses; the rocket is free for 100 minutes.
 const std::string kBoosters =
     R"(, "LastMatch2Level": 9, "PreLevelBooster1": 2, "PreLevelBooster2": 1, "PreLevelBooster3": 3,)"
     R"( "InfinityRocket": true, "InfinityRocketEndTime": "2027-03-01T11:40:00Z")";
 
 TEST(LobbyTest, ThePregamePlaysTheChosenBoostersAndSpendsAllButTheInfiniteOne) {
     auto answers = RunScript(Player(kBoosters) +
-                             "until button Play\ntap Play\nwait 2\nstate\ntap ColorBomb\ntap Dynamite\ntap Play\n"
+                             "until button Play\ntap Play\nwait 2\nstate\ntap ColorBomb\nwait 2\ntap Dynamite\ntap Play\n"
                              "wait 8\nstate\n");
     const Json& pregame = answers[4];
     ASSERT_TRUE(pregame["ok"]) << pregame.dump();
@@ -111,10 +112,10 @@ TEST(LobbyTest, ThePregamePlaysTheChosenBoostersAndSpendsAllButTheInfiniteOne) {
 TEST(LobbyTest, ClosingThePregameSpendsNothingAndTheLobbyPlaysAgain) {
     // The player has accepted the terms and rated the game, so the lobby that comes back asks nothing first.
     auto answers = RunScript("pref GDPR 1\n" + Player(kBoosters + R"(, "ShowRateUsAtLevel": 118)") +
-                             "until button Play\ntap Play\nwait 2\ntap Dynamite\ntap Close\nwait 3\nstate\n"
-                             "tap Play\nwait 2\nstate\n");
-    ASSERT_EQ(answers.size(), 12u);
-    const Json& closed = answers[8];
+                             "until button Play\ntap Play\nwait 2\ntap ColorBomb\nwait 2\ntap Dynamite\ntap Close\n"
+                             "wait 3\nstate\ntap Play\nwait 2\nstate\n");
+    ASSERT_EQ(answers.size(), 14u);
+    const Json& closed = answers[10];
     ASSERT_TRUE(closed["ok"]) << closed.dump();
     EXPECT_FALSE(Has(closed["screens"], "Pregame")) << closed["screens"].dump();
     EXPECT_FALSE(Has(closed["screens"], "GameField")) << closed["screens"].dump();
@@ -122,6 +123,7 @@ TEST(LobbyTest, ClosingThePregameSpendsNothingAndTheLobbyPlaysAgain) {
     for (const char* back : {"Play", "Vans", "Camera"})
         EXPECT_TRUE(Has(closed["buttons"], back)) << back << ": " << closed["buttons"].dump();
     EXPECT_EQ(closed["record"]["PreLevelBooster2"], 1);
+    EXPECT_EQ(closed["record"]["PreLevelBooster3"], 3);
     const Json& again = answers.back();
     ASSERT_TRUE(again["ok"]) << again.dump();
     EXPECT_TRUE(Has(again["screens"], "Pregame")) << again["screens"].dump();
@@ -170,13 +172,24 @@ TEST(LobbyTest, AStageReplaysALevelWithEveryBoosterUnlockedAndNothingTaughtAgain
     EXPECT_TRUE(Has(level["buttons"], "Booster4")) << level["buttons"].dump();
 }
 
-TEST(LobbyTest, OfflineThePregamesCrystalsTellOfTheLostConnectionAndThePopupStaysUnder) {
-    auto answers = RunScript(Player(kBoosters) +
-                             "until button Play\ntap Play\nwait 2\nonline off\nwait 3\ntap Plus\nwait 2\nstate\n");
-    const Json& state = answers.back();
-    ASSERT_TRUE(state["ok"]) << state.dump();
-    EXPECT_TRUE(Has(state["screens"], "LostConnection")) << state["screens"].dump();
-    EXPECT_TRUE(Has(state["screens"], "Pregame")) << state["screens"].dump();
+// Crystals are bought in the shop, which the game does not have yet: neither the lobby's crystals nor the pregame's
+// offer a plus that would lead nowhere, online or off.
+TEST(LobbyTest, TheCrystalsOfferNoPurchaseUntilThereIsAShop) {
+    auto answers = RunScript(Player(R"(, "LastMatch2Level": 10)") +
+                             "until button Play\nstate\ntap Play\nwait 2\nstate\nonline off\nwait 3\nstate\n");
+    ASSERT_EQ(answers.size(), 9u);
+    const Json& lobby = answers[2];
+    const Json& pregame = answers[5];
+    const Json& offline = answers[8];
+    ASSERT_TRUE(lobby["ok"] && pregame["ok"] && offline["ok"]) << offline.dump();
+    EXPECT_TRUE(Has(pregame["screens"], "Pregame")) << pregame["screens"].dump();
+    EXPECT_TRUE(Has(pregame["buttons"], "Play"));
+    // The lobby's one plus is the coins', which tells where coins come from.
+    for (const Json* state : {&lobby, &pregame, &offline}) {
+        int pluses = 0;
+        for (const auto& button : (*state)["buttons"]) pluses += button == "Plus" ? 1 : 0;
+        EXPECT_EQ(pluses, state == &lobby ? 1 : 0) << (*state)["buttons"].dump();
+    }
 }
 
 TEST(LobbyTest, CameraModeLeavesOnlyTheToggleAndComesBack) {

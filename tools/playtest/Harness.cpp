@@ -23,6 +23,7 @@
 #include "game/ui/screens/GameScreen.h"
 #include "platform/Platform.h"
 #include "platform/PlatformConfig.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
 #include "platform/documents/DocumentStore.h"
 #include "platform/preferences/Preferences.h"
@@ -39,6 +40,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace playtest {
 
@@ -91,6 +93,7 @@ int FramesFor(double seconds) {
 }  // namespace
 
 struct Harness::State {
+    Json events = Json::array();  // analytics events since the last `state`; outlives the platform that sends them
     std::unique_ptr<platform::Platform> platform;
     std::unique_ptr<engine::Runtime> runtime;
     bool quit = false;
@@ -122,6 +125,10 @@ Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(
     state_->platform = std::make_unique<platform::Platform>();
     platform::SaveOpenResult saves = state_->platform->Open(dataFolder_);
     if (!saves.message.empty()) engine::Log::Warning("{}", saves.message);
+    // Every event the game sends is kept for the next `state`, name and parameters.
+    state_->platform->AnalyticsClient().SetObserver([state = state_.get()](const engine::Json& event) {
+        state->events.push_back({{"name", event["name"]}, {"parameters", event["parameters"]}});
+    });
     engine::Screen::SetWindowSize(options_.width, options_.height);
     MountContent();
 }
@@ -282,7 +289,8 @@ std::string Harness::Execute(const std::string& line) {
             // This device's player document starts as a new player's record, as the game registers one.
             if (words[1] == "users/me" && state_->platform->Documents().ServerGet(path).is_null()) {
                 const std::string id = state_->platform->ThisDevice().UniqueId();
-                state_->platform->Documents().ServerMerge(path, UserData("", id, engine::DateTime::UtcNow()).ToDocument());
+                state_->platform->Documents().ServerMerge(path,
+                                                          UserData("", id, engine::DateTime::UtcNow()).ToDocument());
             }
             state_->platform->Documents().ServerMerge(path, value);
             if (state_->runtime) Frames(1);
@@ -318,6 +326,10 @@ std::string Harness::Execute(const std::string& line) {
             TapView(at);
         } else if (command == "level") {
             answer["level"] = StartLevel(static_cast<int>(Number(words, 1)));
+        } else if (command == "follow") {
+            // Does what the tutorial window shown asks, when one does: answers "followed".
+            Frames(0);
+            answer["followed"] = FollowTutorial();
         } else if (command == "autoplay") {
             // autoplay [SHARE]: the share of taps made while pieces still fall or strikes still run (0 to 1).
             AutoplayOptions options;
@@ -490,6 +502,7 @@ std::string Harness::Execute(const std::string& line) {
             answer["lives"] = GameProbe::Lives();
             answer["errors"] = engine::Log::Errors();
             answer["sounds"] = engine::AudioDevice::TakeStarted();
+            answer["events"] = std::exchange(state_->events, Json::array());
             answer["level"] = GameProbe::Level();
             answer["van"] = GameProbe::Van(runtime);
             answer["camera"] = GameProbe::Camera();

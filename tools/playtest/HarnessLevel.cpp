@@ -7,6 +7,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/EventSystem.h"
 #include "game/puzzle/board/Field.h"
+#include "game/puzzle/boosters/BoostButton.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/tutorial/TutorialGamePopup.h"
@@ -93,16 +94,40 @@ int Harness::StartLevel(int number) {
     // The level controller takes a level chosen for this press from the preferences, and forgets it at once.
     Platform().Prefs().SetInt("DebugLevelStart", number);
     TapView(play);
-    // The lobby's press opens the pregame popup; its own play button starts the level.
+    // The lobby's press opens the pregame popup; its own play button starts the level. A pregame tutorial asks for
+    // its booster first: the harness presses it as asked and then presses it again, so that the level starts with
+    // the boosters the script chose and no other.
     bool pregamePlayed = false;
+    engine::Ref<BoostButton> asked;
+    bool askedWasSelected = false;
     for (ran = 0; !InPlay(GameProbe::LevelState()); ++ran) {
         if (ran >= limit) throw CommandError{"level " + std::to_string(number) + " never reached play"};
         auto* pregame = RuntimeOf()->FindObjectOfType<PregamePopupView>();
-        if (!pregamePlayed && pregame && pregame->GetEntity().ActiveInHierarchy() &&
-            GameProbe::TapPoint(*RuntimeOf(), "Play", play, error)) {
-            TapView(play);
-            pregamePlayed = true;
-            continue;
+        if (!pregamePlayed && pregame && pregame->GetEntity().ActiveInHierarchy()) {
+            auto* window = RuntimeOf()->FindObjectOfType<TutorialGamePopup>();
+            if (window && !window->IsHiding()) {
+                engine::Entity* lifted = window->hightLightedUIObject.Get();
+                BoostButton* booster = lifted ? lifted->GetComponent<BoostButton>() : nullptr;
+                const bool selected = booster && booster->selected;
+                if (FollowTutorial() && booster) {
+                    asked = booster;
+                    askedWasSelected = selected;
+                }
+                if (window->IsHiding()) continue;
+                Frames(1);
+                continue;
+            }
+            if (asked && asked->selected != askedWasSelected) {
+                if (GameProbe::TapPoint(*RuntimeOf(), asked->GetEntity().Name(), play, error)) {
+                    TapView(play);
+                    asked = nullptr;
+                    continue;
+                }
+            } else if (GameProbe::TapPoint(*RuntimeOf(), "Play", play, error)) {
+                TapView(play);
+                pregamePlayed = true;
+                continue;
+            }
         }
         Frames(1);
     }

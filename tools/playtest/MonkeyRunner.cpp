@@ -138,7 +138,9 @@ private:
     }
 
     void StartAgain() {
-        harness_->Quit();
+        // The old harness goes first: ending, it unmounts the content and puts the system clock back, which would
+        // leave the new one without either.
+        harness_.reset();
         harness_ = std::make_unique<Harness>(options_);
         script_.push_back("# started again");
         Do("until button Play");

@@ -56,7 +56,8 @@ public:
 
     RenderSpace Space() const override;
     Camera* TargetCamera() const override;
-    glm::vec2 CanvasSize() const override { return Size(); }
+    // A nested canvas draws in its root's units, so it is projected with the root's size, not its own.
+    glm::vec2 CanvasSize() const override { return RootCanvas()->Size(); }
     int SortingLayer() const override;
     int SortingOrder() const override;
     void Draw(DrawList2D& out) override;

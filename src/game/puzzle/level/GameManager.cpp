@@ -157,7 +157,11 @@ void GameManager::InitializeUser(UserData* user) {
     if (!user) return;
     if (levelCount == 0) levelCount = static_cast<int>(engine::Resources::List<Level>("Levels").size());
     playsStages_ = user->LastMatch2Level >= levelCount;
-    _mapProgressManager.SetCurrentLevel(playsStages_ ? user->LastEocMatch2Level : user->LastMatch2Level);
+    int current = playsStages_ ? user->LastEocMatch2Level : user->LastMatch2Level;
+    // A stage names a level of the content it was chosen from; one this content lacks plays its last level.
+    auto exists = [](int number) { return engine::Resources::Exists<Level>(Level::PathOf(number)); };
+    if (playsStages_ && !exists(current) && exists(levelCount)) current = levelCount;
+    _mapProgressManager.SetCurrentLevel(current);
     if (!isUserInitialize) {
         if (totalLevels == 0) totalLevels = levelCount;
         isUserInitialize = true;

@@ -149,3 +149,13 @@ void Level::InitRewards() {
 }
 
 std::string Level::PathOf(int number) { return "Levels/Level_" + std::to_string(number); }
+
+void Level::OnLoaded() {
+    if (num != 0) return;
+    const std::string& path = Path();
+    const size_t at = path.rfind("Level_");
+    if (at == std::string::npos) return;
+    const std::string digits = path.substr(at + 6);
+    if (!digits.empty() && digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string::npos)
+        num = std::stoi(digits);
+}

@@ -171,6 +171,8 @@ public:
     const LevelBlock& Block(int x, int y) const { return Blocks[static_cast<size_t>(x + y * size.x)]; }
     // The resource path of a level number.
     static std::string PathOf(int number);
+    // A level that does not write its number is the number of its file ("Levels/Level_12" is 12).
+    void OnLoaded() override;
 
 private:
     friend class LevelText;

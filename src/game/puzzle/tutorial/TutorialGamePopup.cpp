@@ -212,8 +212,9 @@ void TutorialGamePopup::UnsubscribeAll() {
 }
 
 void TutorialGamePopup::ShowBeforeAnimation() {
-    // The fader darkens the board, but in a tutorial it never takes the taps: the window decides what they do.
-    if (PopupManager* manager = PopupManager::Instance.Get()) manager->SetFaderTakesTaps(false);
+    // The fader darkens the board, but in a level's tutorial it never takes the taps: the window decides what they
+    // do. Over the pregame popup it does, so that only the lifted control takes a press.
+    if (PopupManager* manager = PopupManager::Instance.Get()) manager->SetFaderTakesTaps(preLevel);
     if (!Board()) return;
     for (Item* piece : BoardPieces()) piece->RestoreLayer();
     LevelManager* lm = LevelManager::Instance.Get();

@@ -236,7 +236,9 @@ int OutOfMovesMediator::Cost() const {
 }
 
 void OutOfMovesMediator::OnUpdateProfile() {
-    if (UserData* record = Record(userService); record && viewInstance) viewInstance->SetUserData(*record);
+    UserData* record = Record(userService);
+    if (!record || !viewInstance) return;
+    viewInstance->SetUserData(*record);
 }
 
 void OutOfMovesMediator::OnChangeInternetStatus() {
@@ -296,7 +298,29 @@ void QuitMatch2View::Describe(engine::TypeBuilder<QuitMatch2View>& t) {
         .Field("coinsContainerView", &QuitMatch2View::coinsContainerView)
         .Field("crystalsContainerView", &QuitMatch2View::crystalsContainerView)
         .Field("playButton", &QuitMatch2View::playButton)
-        .Field("leaveButton", &QuitMatch2View::leaveButton);
+        .Field("leaveButton", &QuitMatch2View::leaveButton)
+        .Field("title", &QuitMatch2View::title)
+        .Field("lostTitle", &QuitMatch2View::lostTitle)
+        .Field("leaveTitle", &QuitMatch2View::leaveTitle)
+        .Field("heart", &QuitMatch2View::heart)
+        .Field("mechanic", &QuitMatch2View::mechanic)
+        .Field("message", &QuitMatch2View::message)
+        .Field("lifeMessage", &QuitMatch2View::lifeMessage)
+        .Field("freeMessage", &QuitMatch2View::freeMessage);
+}
+
+void QuitMatch2View::SetLost(bool lost) {
+    if (title) title->SetText(lost ? lostTitle : leaveTitle);
+}
+
+void QuitMatch2View::SetLifeSpent(bool spent) {
+    if (heart) heart->SetActive(spent);
+    if (mechanic) {
+        if (!mechanicPlaced_) mechanicBesideHeartX = mechanic->AnchoredPosition().x;
+        mechanicPlaced_ = true;
+        mechanic->SetAnchoredPosition({spent ? mechanicBesideHeartX : 0.f, mechanic->AnchoredPosition().y});
+    }
+    if (message) message->SetText(spent ? lifeMessage : freeMessage);
 }
 
 void QuitMatch2View::Start() {
@@ -346,6 +370,10 @@ void QuitMatch2Mediator::OnUpdateProfile() {
 
 void QuitMatch2Mediator::ShowReady() {
     OnUpdateProfile();
+    viewInstance->SetLost(playPressState != PlayPressState::Play);
+    GameManager* gm = GameManager::Instance.Get();
+    const UserData* record = Record(userService);
+    viewInstance->SetLifeSpent(gm && gm->WasFirstMove && !(record && record->InfinityHealth));
     if (uiService && uiService->TryToGetWindow<OutOfMovesMediator>()) uiService->TryClosePopup<OutOfMovesMediator>();
     UIMediatorBase::ShowReady();
     if (soundBase) {

@@ -13,6 +13,7 @@
 #include "game/ui/framework/UIMediatorBase.h"
 #include "game/ui/framework/ViewRefs.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,11 @@ public:
     void OnPlayClick();
     void OnLeaveClick();
     void SetUserData(const UserData& record);
+    // The ribbon tells a lost level from a running one the player is about to leave.
+    void SetLost(bool lost);
+    // The cracked heart and its warning show only when the level has taken a life (none before the first move, and
+    // none with infinite lives); without the heart the mechanic stands in the middle.
+    void SetLifeSpent(bool spent);
 
 private:
     engine::Ref<engine::Button> close;
@@ -163,6 +169,16 @@ private:
     engine::Ref<CrystalsContainerView> crystalsContainerView;
     engine::Ref<engine::Button> playButton;
     engine::Ref<engine::Button> leaveButton;
+    engine::Ref<engine::Text> title;
+    std::string lostTitle = "Level failed";
+    std::string leaveTitle = "Leave the level?";
+    engine::Ref<engine::Entity> heart;
+    engine::Ref<engine::RectTransform> mechanic;
+    float mechanicBesideHeartX = 0;  // its authored place beside the heart
+    bool mechanicPlaced_ = false;
+    engine::Ref<engine::Text> message;
+    std::string lifeMessage;
+    std::string freeMessage;
 };
 
 class QuitMatch2Mediator : public UIMediatorBase<QuitMatch2View> {

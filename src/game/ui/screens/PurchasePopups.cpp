@@ -132,7 +132,8 @@ void MoreLivesPopupMediator::HandleLoadedAsset(engine::Template* pref) {
 
 void MoreLivesPopupMediator::OnProfileUpdated() {
     UserData* record = userService ? userService->CurrentUser() : nullptr;
-    if (record && viewInstance) viewInstance->SetUserData(*record);
+    if (!record || !viewInstance) return;
+    viewInstance->SetUserData(*record);
 }
 
 void MoreLivesPopupMediator::OnInfinityLivesRemain(float seconds) {
@@ -252,8 +253,8 @@ void BuyBoostersMediator::OnUpdateProfile() {
 
 void BuyBoostersMediator::ShowReady() {
     UIMediatorBase::ShowReady();
-    OnUpdateProfile();
     viewInstance->SetBoost(boosterParameter.parameters, boosterParameter.icon);
+    OnUpdateProfile();
 }
 
 void BuyBoostersMediator::BuyClicked(const BoostParameters* shown) {
