@@ -225,12 +225,9 @@ TEST(ShopTest, ADeferredPurchaseClosesTheWaitingOverlayAndIsGrantedOnlyOnceAppro
     }
     // Approved in a later run: it completes then, once.
     Game again(data.path.string());
-    again.Run("until button Play\nwait 2");
-    again.Store().ApproveDeferred();
-    const Json granted = again.Run("wait 2\nstate");
+    const Json granted = again.Run("until button Play\nwait 2\nstore approve\nwait 2\nstate");
     EXPECT_EQ(granted["record"]["Crystals"], 105);
-    again.Store().HandOverUnconfirmed();
-    EXPECT_EQ(again.Run("wait 2\nstate")["record"]["Crystals"], 105) << "not granted twice";
+    EXPECT_EQ(again.Run("store handover\nwait 2\nstate")["record"]["Crystals"], 105) << "not granted twice";
 }
 
 TEST(ShopTest, TheShopComesBackToWhereItWasOpenedFromAndClosesOnGoingOffline) {
