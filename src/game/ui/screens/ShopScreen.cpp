@@ -92,9 +92,9 @@ void IAPComponent::Start() {
     if (buyBtn) buyBtn->onClick.Add(this, &IAPComponent::HandleBuyClick);
 }
 
+// The completion handler goes with the tile by itself: the purchase service may be gone first.
 void IAPComponent::OnDestroy() {
     if (buyBtn) buyBtn->onClick.Remove(this, &IAPComponent::HandleBuyClick);
-    if (iapService) iapService->OnPurchaseComplete().Remove(this);
 }
 
 Purchases IAPComponent::FirstTimePackAt(int count) {
