@@ -39,7 +39,7 @@ protected:
         icons.parent = root->GetComponent<engine::RectTransform>();
         lobby = runtime.CreateEntity("Lobby")->AddComponent<GameScreenView>();
         lobby->iconButton = &tag;
-        lobby->InitView(nullptr, nullptr, &icons, nullptr, nullptr, nullptr);
+        lobby->InitView(nullptr, nullptr, nullptr, &icons, nullptr, nullptr, nullptr);
         van = runtime.Instantiate(vanTemplate)->GetComponent<VanController>();
     }
     int Shown() const {

@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "game/framework/AddressableService.h"
 #include "game/framework/ApplicationService.h"
+#include "game/puzzle/level/GameManager.h"
 #include "game/ui/screens/CustomizationScreen.h"
 #include "game/ui/screens/DesignComplete.h"
 #include "game/vans/IVanService.h"
@@ -43,13 +44,14 @@ public:
     void SetVan(VanContainer&) override {}
     void RestoreVanSave() override {}
     void ResetVanSaveConfig() override {}
-    bool VanSaveRead() const override { return true; }
+    bool VanSaveRead() const override { return read; }
     bool SavesQueried() const override { return true; }
 
     engine::Event<class VanController*> changed;
     engine::Event<> buttons;
     ::VanController* van = nullptr;
     int saves = 0;
+    bool read = true;
 };
 
 template <typename Base>
@@ -185,6 +187,50 @@ TEST_F(VanScreensTest, TheLastPickIsPreviewedAndOnePressBuysItOnceWhateverFollow
     EXPECT_TRUE(Look("Mint")->WasBought());
     EXPECT_FALSE(Look("Pine")->WasBought());
     EXPECT_FALSE(view->GetEntity().ActiveSelf());
+}
+
+// During the first-run story the window on the agree button waits for the purchase: only an agree that buys ends
+// the story's step, never one refused for an unread save or made before a pick, and none once the story is over.
+TEST_F(VanScreensTest, DuringTheStoryOnlyAPurchaseEndsTheStorysStep) {
+    GameManager* game = GameManager::Instance.Get();
+    if (!game) game = runtime->CreateEntity("GameManager")->AddComponent<GameManager>();
+    int steps = 0;
+    game->onTutorialStepForceSkip.Add(this, [&steps] { ++steps; });
+    struct Case {
+        const char* what;
+        int stage;
+        bool read, pick;
+        int steps;
+    };
+    const Case cases[] = {
+        {"a purchase during the story", 1, true, true, 1},
+        {"the van's save not read yet", 1, false, true, 0},
+        {"no look picked", 1, true, false, 0},
+        {"a purchase after the story", 4, true, true, 0},
+    };
+    auto* popup = container->Resolve<Customization>();
+    popup->UseView("views/Custom");
+    for (const Case& c : cases) {
+        users->CurrentUser()->TutorialStagesCompleted = c.stage;
+        users->CurrentUser()->TutorialComplete = false;
+        for (const char* name : {"Pine", "Mint"}) Look(name)->SetWasBought(false);
+        vans.read = c.read;
+        steps = 0;
+        CustomizationScreenMediator::Args args;
+        args.VanObjects = {Look("Pine"), Look("Mint")};
+        args.Price = 150;
+        popup->Show(args);
+        Frames(3);
+        Arrive(CameraViewState::State::Customisation);
+        CustomizationScreenView* view = popup->View();
+        ASSERT_TRUE(view && view->GetEntity().ActiveSelf()) << c.what;
+        if (c.pick) view->BuildingIcons()[1]->ActivateVanObject();
+        view->OnAgreeClicked();
+        EXPECT_EQ(steps, c.steps) << c.what;
+        EXPECT_EQ(Look("Mint")->WasBought(), c.read && c.pick) << c.what;
+        if (!(c.read && c.pick)) view->CloseClicked.Raise();
+        Frames(30);
+    }
 }
 
 TEST_F(VanScreensTest, ARestyleIsFreeAndLeavesOneBoughtLook) {

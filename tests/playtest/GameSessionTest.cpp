@@ -68,7 +68,8 @@ std::string Buy(const std::string& part, const std::string& look) {
 TEST(GameSessionTest, LobbyIsReachedWithTheSignedInRecord) {
     std::string data = ::testing::TempDir() + "tilvaro-session-" + std::to_string(getpid());
     std::filesystem::remove_all(data);
-    auto answers = RunScript("state\nuntil screen Game\nuntil button Play\nstate\ntap Nope\ntap Play\n", data);
+    auto answers =
+        RunScript("state\nuntil screen Game\nuntil button SkipAction\nstate\ntap Nope\ntap SkipAction\n", data);
     ASSERT_EQ(answers.size(), 6u);
     // Before the lobby there is no record to show, never a default one.
     EXPECT_TRUE(answers[0]["record"].is_null());
@@ -76,16 +77,13 @@ TEST(GameSessionTest, LobbyIsReachedWithTheSignedInRecord) {
 
     ASSERT_TRUE(answers[1]["ok"]) << answers[1].dump();
     ASSERT_TRUE(answers[2]["ok"]) << answers[2].dump();
+    // A new player's lobby opens under the first-run story, which takes the screen's presses.
     const Json& lobby = answers[3];
-    EXPECT_EQ(lobby["screens"].back(), "Game");
-    EXPECT_TRUE(Has(lobby["buttons"], "Play")) << lobby["buttons"].dump();
-    EXPECT_TRUE(Has(lobby["buttons"], "Coins/Plus")) << lobby["buttons"].dump();
-    EXPECT_TRUE(Has(lobby["buttons"], "Crystals/Plus")) << "the shop's way in" << lobby["buttons"].dump();
-    EXPECT_TRUE(Has(lobby["buttons"], "Vans")) << lobby["buttons"].dump();
-    EXPECT_TRUE(Has(lobby["texts"], "Level")) << lobby["texts"].dump();
-    EXPECT_TRUE(Has(lobby["texts"], "1")) << lobby["texts"].dump();
+    EXPECT_EQ(lobby["screens"], Json::array({"Game", "Cutscene"}));
+    EXPECT_EQ(lobby["buttons"], Json::array({"SkipAction"}));
     ASSERT_TRUE(lobby["record"].is_object());
     EXPECT_EQ(lobby["record"]["LastMatch2Level"], 1);
+    EXPECT_EQ(lobby["record"]["TutorialStagesCompleted"], 0);
     EXPECT_FALSE(lobby["record"]["UserId"].get<std::string>().empty());
     EXPECT_EQ(answers[4]["ok"], false);
     EXPECT_EQ(answers[4]["error"], "no control Nope");

@@ -1,5 +1,6 @@
-// The monkey and the tour against the real game: random presses from random stages of progress log no error and
-// always leave a way back to the lobby, and the tour reaches and pictures every screen it knows the way to.
+// The monkey and the tour against the real game: random presses from random stages of progress, or through a new
+// player's first-run story, log no error and always leave a way back to the lobby, and the tour reaches and
+// pictures every screen it knows the way to.
 #include "playtest/Harness.h"
 
 #include "game/GameTypes.h"
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -36,6 +38,23 @@ TEST(MonkeyTest, RandomPlayLogsNoErrorAndAlwaysFindsTheWayBack) {
     EXPECT_EQ(result["steps"], 800);
     EXPECT_EQ(result["errors"], 0) << result.value("first_error", "");
     EXPECT_EQ(result["locks"], 0) << result["script"].dump();
+}
+
+// Wild presses through the first-run story, from an empty save: the story can always be finished afterwards.
+TEST(MonkeyTest, ANewPlayerTappingWildlyThroughTheStoryCanAlwaysFinishIt) {
+    playtest::Options options = GameOptions();
+    options.steps = 800;
+    options.seed = 5;
+    options.newPlayer = true;
+    std::ostringstream out;
+    const int status = playtest::RunMonkey(options, out);
+    const nlohmann::json result = nlohmann::json::parse(out.str());
+    EXPECT_EQ(status, 0) << out.str();
+    EXPECT_EQ(result["errors"], 0) << result.value("first_error", "");
+    EXPECT_EQ(result["locks"], 0) << result["script"].dump();
+    for (const char* screen : {"Cutscene", "ChangeName", "Customization", "GameField"})
+        EXPECT_NE(std::find(result["screens"].begin(), result["screens"].end(), screen), result["screens"].end())
+            << screen << ": " << result["screens"].dump();
 }
 
 TEST(MonkeyTest, TheTourPicturesEveryScreenItKnows) {

@@ -547,7 +547,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps") {
+        if (arg == "--new-player") {
+            options.newPlayer = true;
+        } else if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps") {
             const char* v = value();
             int a = 0, b = 0;
             char dash = 0;

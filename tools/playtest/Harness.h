@@ -47,8 +47,10 @@ struct Options {
     std::string overlay;  // content already packed, laid over the shipped content (in place of `content`)
     // The bot command: the levels A to B, plays of each, and how many processes (0: one a core).
     int firstLevel = 1, lastLevel = 10, plays = 10, jobs = 0;
-    // The monkey command: steps in all.
+    // The monkey command: steps in all, and whether every session starts as a new player (the first-run story
+    // included) rather than from a random stage of progress.
     int steps = 1000;
+    bool newPlayer = false;
     // The tour command: the folder its pictures go to.
     std::string tourFolder;
     // Builds the game's first objects once the runtime exists, on the harness's platform (open on the save folder
@@ -136,7 +138,8 @@ int RunMonkey(const Options& options, std::ostream& out);
 // reached. 1 when one was not reached.
 int RunTour(const Options& options, const std::string& folder, std::ostream& out);
 
-// Reads `--data DIR --seed N --now TIME --size WxH --content DIR --levels A-B --plays N --jobs N --steps N`; false with a
+// Reads `--data DIR --seed N --now TIME --size WxH --content DIR --levels A-B --plays N --jobs N --steps N
+// --new-player`; false with a
 // message for anything else.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& command, std::string& error);
 

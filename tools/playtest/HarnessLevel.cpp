@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/puzzle/board/Field.h"
 #include "game/puzzle/boosters/BoostButton.h"
 #include "game/puzzle/level/GUICounter.h"
@@ -48,11 +49,15 @@ bool Harness::FollowTutorial() {
     if (!window || !window->Prepared() || window->IsHiding()) return false;
     glm::vec2 at;
     std::string error;
-    if (window->hightLightedUIObject &&
-        GameProbe::TapPoint(*RuntimeOf(), window->hightLightedUIObject->Name(), at, error)) {
+    // The lifted object, or the control it is part of (a button's label, say).
+    for (engine::Entity* lifted = window->hightLightedUIObject.Get(); lifted; lifted = lifted->Parent()) {
+        if (!lifted->GetComponent<engine::Selectable>()) continue;
+        if (!GameProbe::TapPoint(*RuntimeOf(), lifted->Name(), at, error)) break;
         TapView(at);
         return true;
     }
+    // A piece is tapped only on a board in play.
+    if (!LevelManager::Instance) return false;
     if (Item* target = window->FingerTarget(); target && target->GetEntity().ActiveInHierarchy() &&
                                                GameProbe::CellPoint(target->pos.x, target->pos.y, at, error)) {
         TapView(at);

@@ -1,8 +1,10 @@
 // The monkey command: random play by a player who presses everything. Sessions of a few hundred steps, each on a
-// fresh save from a random stage of progress, spread over worker processes. A step taps a control that a press
-// would reach, taps anywhere, taps twice at once, taps without waiting for an animation, waits, leaves the game for
-// a while or cuts the connection. Every so often, and at the end, the session checks that a player can still get
-// back to the lobby's play button by closing what is open and playing out a level; when that fails it is a lock.
+// fresh save from a random stage of progress (or, with --new-player, as a new player meeting the first-run story),
+// spread over worker processes. A step taps a control that a press would reach, taps anywhere, taps twice at once,
+// taps without waiting for an animation, waits, leaves the game for a while or cuts the connection. Every so often,
+// and at the end, the session checks that a player can still get back to the lobby's play button, the story
+// finished, by closing what is open, doing what a tutorial window shows, giving the name the story asks for and
+// playing out a level; when that fails it is a lock.
 // Every step is a line of the script language, so a failing session prints the script that repeats it. A press that
 // leaves the game (declining the terms) ends that run; the player starts the game again on the same save, which the
 // script marks with a "# started again" line.
@@ -29,7 +31,7 @@ namespace {
 
 constexpr int kStepsPerSession = 400;
 constexpr int kCheckEvery = 100;
-constexpr int kRecoveryTries = 60;
+constexpr int kRecoveryTries = 120;
 
 bool Has(const engine::Json& list, const std::string& item) {
     return list.is_array() && std::find(list.begin(), list.end(), item) != list.end();
@@ -38,10 +40,15 @@ bool Has(const engine::Json& list, const std::string& item) {
 // Names a player reads as the way out of a screen, tried first when getting back to the lobby.
 bool LooksLikeAWayOut(const std::string& name) {
     for (const char* word : {"Close", "Continue", "Back", "Leave", "Exit", "Claim", "Collect", "Next", "Ok", "OK",
-                             "Skip", "No", "Later", "Home", "Quit", "GiveUp", "Cancel"}) {
+                             "Skip", "No", "Later", "Home", "Quit", "GiveUp", "Apply", "Accept", "Cancel"}) {
         if (name.find(word) != std::string::npos) return true;
     }
     return false;
+}
+
+// A tap on a control by its name, quoted when the name has a space ("Look 1").
+std::string Tap(const std::string& name) {
+    return name.find(' ') == std::string::npos ? "tap " + name : "tap \"" + name + "\"";
 }
 
 class Session {
@@ -65,16 +72,15 @@ public:
     }
 
     engine::Json Run() {
-        Do(StageOfProgress());
-        Do("until button Play");
-        bool online = true;
+        if (!options_.newPlayer) Do(StageOfProgress());
+        Do(FirstWait());
         int done = 0;
         for (; done < steps_ && !locked_; ++done) {
             engine::Json state = State();
             const engine::Json& buttons = state["buttons"];
             const int roll = Roll(100);
             if (roll < 45 && buttons.is_array() && !buttons.empty()) {
-                Do("tap " + buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>());
+                Do(Tap(buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>()));
                 Do("wait " + Seconds(0.1, 1.5));
             } else if (roll < 60) {
                 Do(TapAnywhere());
@@ -85,20 +91,20 @@ public:
                 Do(tap);
             } else if (roll < 76 && buttons.is_array() && !buttons.empty()) {
                 // No wait: the next step comes in the middle of whatever the press started.
-                Do("tap " + buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>());
+                Do(Tap(buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>()));
             } else if (roll < 90) {
                 Do("wait " + Seconds(0.2, 4.0));
             } else if (roll < 95) {
                 Do("away " + Seconds(5, 7200));
             } else {
-                online = !online;
-                Do(online ? "online on" : "online off");
+                online_ = !online_;
+                Do(online_ ? "online on" : "online off");
                 Do("wait " + Seconds(0.5, 3.0));
             }
             if ((done + 1) % kCheckEvery == 0) CheckWayBack();
         }
         if (!locked_) {
-            if (!online) Do("online on");
+            if (!online_) Do("online on");
             CheckWayBack();
         }
         engine::Json result{{"steps", done}, {"errors", errors_.size()}, {"locks", locked_ ? 1 : 0}};
@@ -130,6 +136,9 @@ private:
         return "put users/me " + record.dump();
     }
 
+    // A new player's lobby opens under the story; its play button comes later.
+    std::string FirstWait() const { return options_.newPlayer ? "until screen Game" : "until button Play"; }
+
     engine::Json Do(const std::string& line) {
         script_.push_back(line);
         engine::Json answer = engine::Json::parse(harness_->Execute(line), nullptr, false);
@@ -143,7 +152,7 @@ private:
         harness_.reset();
         harness_ = std::make_unique<Harness>(options_);
         script_.push_back("# started again");
-        Do("until button Play");
+        Do(FirstWait());
     }
 
     // The state, read without a script line: reading changes nothing.
@@ -163,9 +172,33 @@ private:
         for (int attempt = 0; attempt < kRecoveryTries; ++attempt) {
             engine::Json state = State();
             const engine::Json& buttons = state["buttons"];
-            if (Has(buttons, "Play") && Has(state["screens"], "Game") && !Has(state["screens"], "Pregame") &&
-                state["level"].is_null())
+            const engine::Json& record = state["record"];
+            const bool storyDone = record.is_object() && (record.value("TutorialComplete", false) ||
+                                                          record.value("TutorialStagesCompleted", 0) > 3);
+            if (storyDone && Has(buttons, "Play") && Has(state["screens"], "Game") &&
+                !Has(state["screens"], "Pregame") && !Has(state["screens"], "Cutscene") && state["level"].is_null())
                 return;
+            // The story's windows are followed, and the name it asks for is given; its purchases need the
+            // connection back.
+            if (!storyDone && !online_) {
+                online_ = true;
+                Do("online on");
+            }
+            if (!storyDone && Do("follow").value("followed", false)) {
+                Do("wait 1");
+                continue;
+            }
+            if (Has(buttons, "Field") && !Has(buttons, "Apply")) {
+                Do("tap Field");
+                Do("type Robin");
+                continue;
+            }
+            // The story goes on in a level: the lobby's play button, then the pregame's, leads there.
+            if (!storyDone && state["level"].is_null() && Has(buttons, "Play") && !Has(buttons, "SkipAction")) {
+                Do("tap Play");
+                Do("wait 2");
+                continue;
+            }
             std::vector<std::string> ways;
             if (buttons.is_array()) {
                 for (const auto& b : buttons)
@@ -179,9 +212,9 @@ private:
                 continue;
             }
             if (!ways.empty()) {
-                Do("tap " + ways[Roll(static_cast<int>(ways.size()))]);
+                Do(Tap(ways[Roll(static_cast<int>(ways.size()))]));
             } else if (buttons.is_array() && !buttons.empty() && attempt % 3 == 2) {
-                Do("tap " + buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>());
+                Do(Tap(buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>()));
             }
             Do("wait 2");
         }
@@ -197,6 +230,7 @@ private:
     std::vector<std::string> errors_;
     std::set<std::string> screens_;
     bool locked_ = false;
+    bool online_ = true;
 };
 
 }  // namespace

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     if (!playtest::ParseOptions(argc, argv, options, command, error)) {
         std::cerr << "playtest: " << error << "\n"
                   << "usage: playtest [--data DIR] [--seed N] [--now 2027-03-01T10:00:00Z] [--size 540x960] "
-                     "[--content DIR] script | bot --levels A-B --plays N [--jobs N] | monkey --steps N [--jobs N] | tour DIR "
+                     "[--content DIR] script | bot --levels A-B --plays N [--jobs N] | monkey --steps N [--jobs N] "
+                     "[--new-player] | tour DIR "
                      "| bench\n";
         return 2;
     }

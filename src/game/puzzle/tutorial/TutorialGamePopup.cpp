@@ -69,11 +69,27 @@ bool AnyBoosterSelected() {
     return false;
 }
 
+// The object an interface path names, parts separated by "/". Where several children share a part's name (a
+// hidden icon of another pool, say), the one shown is taken.
 engine::Entity* FindPath(const std::string& path) {
-    const size_t slash = path.find('/');
-    engine::Entity* root = engine::Runtime::Current().Find(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->Find(path.substr(slash + 1));
+    size_t slash = path.find('/');
+    engine::Entity* at = engine::Runtime::Current().Find(path.substr(0, slash));
+    while (at && slash != std::string::npos) {
+        const size_t from = slash + 1;
+        slash = path.find('/', from);
+        const std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        engine::Entity* named = nullptr;
+        for (engine::Entity* child : at->Children()) {
+            if (child->Name() != part) continue;
+            if (child->ActiveInHierarchy()) {
+                named = child;
+                break;
+            }
+            if (!named) named = child;
+        }
+        at = named;
+    }
+    return at;
 }
 }  // namespace
 
@@ -170,6 +186,8 @@ engine::Routine TutorialGamePopup::ShowEndButton() {
 }
 
 void TutorialGamePopup::Update() {
+    // The finger stays on a control that moves, such as one on a tray that slides in.
+    if (fingerOnControl_ && !completed_ && FingerShown()) PointAtHighlightedObject();
     // Any press ends the window, but only once it is prepared: the press that closed the window before must not
     // also close this one.
     if (showNextWindowOn != ShowNextTutorial::OnAnyPress || !prepared_ || anyPressFading_) return;
@@ -215,6 +233,11 @@ void TutorialGamePopup::ShowBeforeAnimation() {
     // The fader darkens the board, but in a level's tutorial it never takes the taps: the window decides what they
     // do. Over the pregame popup it does, so that only the lifted control takes a press.
     if (PopupManager* manager = PopupManager::Instance.Get()) manager->SetFaderTakesTaps(preLevel);
+    // Over the lobby nothing else holds a press back while a window comes in: the control it will point at
+    // would act without the window hearing it, and the window would wait for a press already made.
+    if (introTutorial)
+        if (TutorialManager* tm = TutorialManager::instance.Get())
+            tm->DelayTouchDisable(kAfterShowDelay + kPrepareMargin);
     if (!Board()) return;
     for (Item* piece : BoardPieces()) piece->RestoreLayer();
     LevelManager* lm = LevelManager::Instance.Get();
@@ -610,8 +633,10 @@ void TutorialGamePopup::HideFinger() {
 }
 
 engine::Routine TutorialGamePopup::SearchObject(bool prepareMode) {
+    // A control that is not shown yet (a tray still on its way) is waited for.
     while (!hightLightedUIObject) {
-        hightLightedUIObject = FindPath(uiHighlightObject);
+        if (engine::Entity* found = FindPath(uiHighlightObject); found && found->ActiveInHierarchy())
+            hightLightedUIObject = found;
         co_await engine::EndOfFrame();
     }
     co_await engine::NextFrame();
@@ -661,29 +686,38 @@ void TutorialGamePopup::SetHighlightedObjectCanvas() {
         image->color.a = 1;
     }
     if (moveFingerAnim && rect && finger) {
-        glm::vec3 corners[4];
-        rect->GetWorldCorners(corners);
-        const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
-        engine::Canvas* own = PopupCanvas();
-        engine::Canvas* theirs = rect->DrivingCanvas();
-        // Both canvases fill the same screen: a point of the object's root canvas is the same point of the popups'.
-        glm::vec2 at(centre);
-        if (theirs && own) {
-            engine::Canvas* root = theirs->RootCanvas();
-            if (auto* rootRect = root ? root->GetComponent<engine::RectTransform>() : nullptr) {
-                glm::vec3 rc[4];
-                rootRect->GetWorldCorners(rc);
-                const glm::vec2 rel = (glm::vec2(centre) - glm::vec2(rc[0])) / (glm::vec2(rc[2]) - glm::vec2(rc[0]));
-                at = (rel - 0.5f) * own->Size();
-            }
-        }
-        ShowFingerAtCanvas(at + glm::vec2(fingerOffset));
+        fingerOnControl_ = true;
+        PointAtHighlightedObject();
     }
+}
+
+void TutorialGamePopup::PointAtHighlightedObject() {
+    engine::Entity* object = hightLightedUIObject.Get();
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    engine::Canvas* own = PopupCanvas();
+    engine::Canvas* theirs = rect->DrivingCanvas();
+    // Both canvases fill the same screen: a point of the object's root canvas is the same point of the popups'.
+    glm::vec2 at(centre);
+    if (theirs && own) {
+        engine::Canvas* root = theirs->RootCanvas();
+        if (auto* rootRect = root ? root->GetComponent<engine::RectTransform>() : nullptr) {
+            glm::vec3 rc[4];
+            rootRect->GetWorldCorners(rc);
+            const glm::vec2 rel = (glm::vec2(centre) - glm::vec2(rc[0])) / (glm::vec2(rc[2]) - glm::vec2(rc[0]));
+            at = (rel - 0.5f) * own->Size();
+        }
+    }
+    ShowFingerAtCanvas(at + glm::vec2(fingerOffset));
 }
 
 void TutorialGamePopup::RestoreHighlightedObject() {
     if (uiHighlightObject.empty()) return;
-    engine::Entity* object = FindPath(uiHighlightObject);
+    // The object lifted, also when it was hidden in the meantime.
+    engine::Entity* object = hightLightedUIObject ? hightLightedUIObject.Get() : FindPath(uiHighlightObject);
     if (!object) return;
     if (auto* control = object->GetComponent<engine::Button>())
         control->onClick.Remove(this, &TutorialGamePopup::HighlightedControlPressed);

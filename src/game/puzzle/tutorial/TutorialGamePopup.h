@@ -49,6 +49,9 @@ public:
     engine::Ref<engine::RectTransform> mask;
     bool shouldCompleteTutorial = false;
 
+    // How long past its preparation a window over the lobby holds presses back.
+    static constexpr float kPrepareMargin = 0.1f;
+
     // Filled from the window's description.
     bool introTutorial = false;
     // The window belongs to the running level's in-level tutorial: only then does it set the level's state.
@@ -120,6 +123,7 @@ private:
     void SetHighlightedObjectBoostButton();
     void SetHighlightedObjectCanvas();
     void RestoreHighlightedObject();
+    void PointAtHighlightedObject();
     engine::Routine SearchObject(bool prepareMode);
     engine::Routine ShowEndButton();
     engine::Routine SkipWindow();
@@ -135,6 +139,7 @@ private:
     bool forceSkipSubscribed_ = false;
     bool bubbleSubscribed_ = false;
     bool highlightAddedCanvas_ = false;
+    bool fingerOnControl_ = false;
     Item* fingerTarget_ = nullptr;
 };
 

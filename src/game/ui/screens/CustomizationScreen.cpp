@@ -227,6 +227,9 @@ void CustomizationScreenMediator::OnAgreeClicked() {
     }
     if (soundBase) soundBase->PlayOneShot("select_Custom");
     if (vanService) vanService->SaveJson();
+    // The first-run story's window on the agree button waits for the purchase, not for a press that may be refused.
+    if (!TutorialDone())
+        if (GameManager* game = GameManager::Instance.Get()) game->OnTutorialStepForceSkip();
     if (CameraViewState* main = CameraViewState::Find(CameraViewState::State::Main)) {
         // Heard once: a purchase during the tutorial leaves no handler behind for a later arrival.
         main->OnReachedViewTarget.Remove(this, &CustomizationScreenMediator::AfterAgreeClicked);

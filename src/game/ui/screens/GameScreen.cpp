@@ -10,6 +10,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/Dropdown.h"
+#include "game/cutscenes/CutsceneEvents.h"
+#include "game/cutscenes/CutscenesAsset.h"
 #include "game/economy/EconomyConfigs.h"
 #include "game/economy/ILivesTimer.h"
 #include "game/framework/IDataService.h"
@@ -25,6 +27,8 @@
 #include "game/ui/framework/IUIService.h"
 #include "game/ui/popups/FirstTimePurchasePopup.h"
 #include "game/ui/screens/ClientsListPopup.h"
+#include "game/ui/screens/CustomizationScreen.h"
+#include "game/ui/screens/CutsceneView.h"
 #include "game/ui/screens/DesignComplete.h"
 #include "game/ui/screens/InformationScreen.h"
 #include "game/ui/screens/LevelWindow.h"
@@ -143,6 +147,18 @@ void GameScreenView::Awake() {
 }
 
 void GameScreenView::Start() {
+    if (!cutsceneEventsService) cutsceneEventsService = engine::Runtime::Current().FindObjectOfType<CutsceneEvents>();
+    if (ICutsceneEvents* hub = cutsceneEventsService) {
+        hub->OnChangeNameClicked().Add(this, [this] {
+            if (uiService) uiService->ShowPopup<ChangeNamePopupMediator>();
+        });
+        hub->OnProgressUpdate().Add(this, [this] { UpdateProgress(false); });
+        hub->OnBuildVanUi().Add(this, [this] { OnVanUIBuild({}); });
+        hub->OnHideVanUi().Add(this, [this] { HideVanButtons(); });
+        hub->OnShowUi().Add(this, [this](bool resetButtons) { OnShowUI(resetButtons); });
+        hub->OnHideUi().Add(this, [this] { OnHideUI(); });
+        hub->OnForceHideUi().Add(this, [this] { OnForceHideUI(); });
+    }
     BaseView::Start();
     cameraMain = engine::Camera::Main();
 }
@@ -159,10 +175,11 @@ void GameScreenView::OnDestroy() {
     if (instance.Get() == this) instance = nullptr;
 }
 
-void GameScreenView::InitView(IUIService* ui, IUserService* users, IVanUIButtonsController* icons,
+void GameScreenView::InitView(IUIService* ui, IUserService* users, ICutsceneEvents* hub, IVanUIButtonsController* icons,
                               IVanService* vans, GameScreenMediator* owner, IDataService* data) {
     uiService = ui;
     userService = users;
+    cutsceneEventsService = hub;
     vanUIButtonsController = icons;
     vanService = vans;
     mediator = owner;
@@ -398,8 +415,11 @@ void GameScreenMediator::Inject(Injection& in) {
     in(userNetHandler);
     in(gameManager);
     in(vanService);
-    in(vanUIButtonsController);
+    in(cutscenesHolder);
+    in(cutscenesEventService);
     in(internetController);
+    in(cutsceneEventsService);
+    in(vanUIButtonsController);
 }
 
 void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
@@ -464,8 +484,18 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     view->LivesClicked.Add(this, [this] {
         if (uiService) uiService->ShowPopup<MoreLivesPopupMediator>();
     });
+    if (ICutsceneEvents* hub = cutscenesEventService) {
+        hub->OnCameraFlyToTarget().Add(this, [this] {
+            if (viewInstance) viewInstance->SetCameraPositionTutorial();
+        });
+        hub->OnCameraFlyToRig().Add(this, [this] {
+            if (viewInstance) viewInstance->SetCameraPositionToRig();
+        });
+        hub->OnVanSelected().Add(this, [this] { SpawnVan(); });
+    }
     view->SoundPlay.Add(this, [this](const std::string& name) { SoundPlayed(name); });
-    view->InitView(uiService, userService, vanUIButtonsController, vanService, this, dataService);
+    view->InitView(uiService, userService, cutsceneEventsService, vanUIButtonsController, vanService, this,
+                   dataService);
 }
 
 void GameScreenMediator::ShowReady() {
@@ -617,7 +647,9 @@ void GameScreenMediator::ChangeVanScreenState(GameScreenView::VanScreenState sta
     if (viewInstance) viewInstance->ChangeVanScreenState(state);
 }
 
-// The first-run chain.
+// The first-run chain. A run of the game starts it once, at the stage the record has reached; each stage's cutscene
+// ends in the next stage's carry-on, which writes the stage first, so a run left at any point resumes at the
+// stand-alone cutscene of the stage it was in.
 
 void GameScreenMediator::TryRunIntroCutscene() {
     if (attemptedIntroCutscene) return;
@@ -632,16 +664,81 @@ void GameScreenMediator::TryRunIntroCutscene() {
         if (gameManager->TutorialAppearedInSesseion) return;
         gameManager->TutorialAppearedInSesseion = true;
     }
-    if (record->TutorialStagesCompleted < 0) return;
-    // The first-run story is told by cutscenes; a game without them has no story to tell, so the chain ends at
-    // once and the player starts on the first van.
-    CompleteTutorial();
-    SpawnVan();
+    const ICutscenesHolder* library = cutscenesHolder;
+    switch (record->TutorialStagesCompleted) {
+        case 0:
+            // The intro selects the van itself, after the story.
+            ResetProgress();
+            CustomizationScreenMediator::disableCloseButton = true;
+            PlayTutorialCutscene(library ? library->IntroCutsceneInfo() : nullptr,
+                                 &GameScreenMediator::PlayStage2Tutorial);
+            break;
+        case 1:
+            SpawnVan();
+            GrantTutorialCoins(210);
+            CustomizationScreenMediator::disableCloseButton = true;
+            PlayTutorialCutscene(library ? library->InteriorWallsCutsceneInfo() : nullptr,
+                                 &GameScreenMediator::PlayStage3Tutorial);
+            break;
+        case 2:
+            SpawnVan();
+            CustomizationScreenMediator::disableCloseButton = true;
+            PlayTutorialCutscene(library ? library->PlayLevelCutsceneInfo() : nullptr,
+                                 &GameScreenMediator::PlayStage4Tutorial);
+            break;
+        case 3:
+            SpawnVan();
+            GrantTutorialCoins(400);
+            CustomizationScreenMediator::disableCloseButton = false;
+            PlayTutorialCutscene(library ? library->YourCoinsCutsceneInfo() : nullptr,
+                                 &GameScreenMediator::CompleteTutorial);
+            break;
+        default: break;  // a negative stage starts nothing
+    }
+}
+
+void GameScreenMediator::PlayStage2Tutorial() {
+    if (userNetHandler) userNetHandler->SetTutorialStage(1);
+    PlayTutorialCutscene(cutscenesHolder ? cutscenesHolder->InteriorWallCarryOnCutsceneInfo() : nullptr,
+                         &GameScreenMediator::PlayStage3Tutorial);
+}
+
+void GameScreenMediator::PlayStage3Tutorial() {
+    if (userNetHandler) userNetHandler->SetTutorialStage(2);
+    PlayTutorialCutscene(cutscenesHolder ? cutscenesHolder->PlayLevelCarryOnCutsceneInfo() : nullptr,
+                         &GameScreenMediator::PlayStage4Tutorial);
+}
+
+void GameScreenMediator::PlayStage4Tutorial() {
+    if (userNetHandler) userNetHandler->SetTutorialStage(3);
+    PlayTutorialCutscene(cutscenesHolder ? cutscenesHolder->YourCoinsCarryOnCutsceneInfo() : nullptr,
+                         &GameScreenMediator::CompleteTutorial);
+}
+
+void GameScreenMediator::PlayTutorialCutscene(const CutsceneInfo* info, void (GameScreenMediator::*next)()) {
+    if (!info || !uiService) {
+        (this->*next)();
+        return;
+    }
+    if (viewInstance) viewInstance->OnHideUI();
+    PlayMainMusic();
+    uiService->ShowPopup<CutsceneViewMediator>(CutsceneViewMediator::Args{*info, [this, next] { (this->*next)(); }});
+}
+
+void GameScreenMediator::GrantTutorialCoins(int coins) {
+    UserData* record = userService ? userService->CurrentUser() : nullptr;
+    if (!record) return;
+    if (userNetHandler)
+        userNetHandler->AddCoins(coins - record->Coins);
+    else
+        record->Coins = coins;
 }
 
 void GameScreenMediator::CompleteTutorial() {
     if (UserData* record = userService ? userService->CurrentUser() : nullptr) record->TutorialStagesCompleted = 4;
     if (userNetHandler) userNetHandler->SetTutorialStage(4);
+    // With the story's cutscenes off nothing selected a van on the way.
+    if (vanService && !vanService->VanController()) SpawnVan();
     ShowCustomizationButtons();
     CameraFocus::CanInteract = true;
 }

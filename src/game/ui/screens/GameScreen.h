@@ -31,8 +31,11 @@ class Dropdown;
 class TimelinePlayer;
 }  // namespace engine
 
+class CutsceneInfo;
 class FreeLookInput;
 class GameScreenMediator;
+class ICutsceneEvents;
+class ICutscenesHolder;
 class IDataService;
 class IInternetController;
 class IUIService;
@@ -94,8 +97,8 @@ public:
     void SetUserData(const UserData& record);
     void SetPlayButtonText(const std::string& text);
     void SetInfinityLivesTime(float seconds);
-    void InitView(IUIService* ui, IUserService* users, IVanUIButtonsController* icons, IVanService* vans,
-                  GameScreenMediator* owner, IDataService* data);
+    void InitView(IUIService* ui, IUserService* users, ICutsceneEvents* hub, IVanUIButtonsController* icons,
+                  IVanService* vans, GameScreenMediator* owner, IDataService* data);
     engine::Dropdown* LevelsDropdown() const;
 
     // The camera between the lobby and the cutscenes, and camera mode.
@@ -214,6 +217,7 @@ private:
 
     IUIService* uiService = nullptr;
     IUserService* userService = nullptr;
+    ICutsceneEvents* cutsceneEventsService = nullptr;
     IVanUIButtonsController* vanUIButtonsController = nullptr;
     IVanService* vanService = nullptr;
     IDataService* dataService = nullptr;
@@ -253,8 +257,16 @@ private:
     void OnVanCompleted();
     void ShowGame();
     void SoundPlayed(const std::string& name);
+    // The first-run chain: one cutscene a stage, each started by the end of the one before.
     void TryRunIntroCutscene();
+    void PlayStage2Tutorial();
+    void PlayStage3Tutorial();
+    void PlayStage4Tutorial();
     void CompleteTutorial();
+    // Opens the overlay with `info`, or runs `next` at once when the library names no such cutscene.
+    void PlayTutorialCutscene(const CutsceneInfo* info, void (GameScreenMediator::*next)());
+    // A resumed stage starts from the coins it needs, kept in the record and not only in memory.
+    void GrantTutorialCoins(int coins);
     void ResetProgress();
     void SpawnVan();
     void OnVanChanged(VanController* van);
@@ -266,8 +278,11 @@ private:
     IUserNetHandler* userNetHandler = nullptr;
     class GameManager* gameManager = nullptr;
     IVanService* vanService = nullptr;
-    IVanUIButtonsController* vanUIButtonsController = nullptr;
+    ICutscenesHolder* cutscenesHolder = nullptr;
+    ICutsceneEvents* cutscenesEventService = nullptr;
     IInternetController* internetController = nullptr;
+    ICutsceneEvents* cutsceneEventsService = nullptr;
+    IVanUIButtonsController* vanUIButtonsController = nullptr;
     engine::Ref<engine::Entity> fishingScene;
     bool attemptedIntroCutscene = false;
     int levelCount = 0;
