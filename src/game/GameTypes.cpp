@@ -23,22 +23,24 @@
 #include "game/ui/framework/ToggleController.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
+#include "game/ui/popups/FirstTimePurchasePopup.h"
 #include "game/ui/popups/PopupTypes.h"
 #include "game/ui/screens/CheatView.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
 #include "game/ui/screens/CutsceneView.h"
 #include "game/ui/screens/DesignComplete.h"
-#include "game/ui/screens/GameSettingsUI.h"
-#include "game/ui/screens/LevelResults.h"
-#include "game/ui/screens/PurchasePopups.h"
-#include "game/ui/screens/PregamePopup.h"
-#include "game/ui/screens/RateUsPopup.h"
-#include "game/ui/screens/SettingsPopup.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/GameSettingsUI.h"
 #include "game/ui/screens/InformationScreen.h"
+#include "game/ui/screens/LevelResults.h"
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/LoadingScreen.h"
+#include "game/ui/screens/PregamePopup.h"
+#include "game/ui/screens/PurchasePopups.h"
+#include "game/ui/screens/RateUsPopup.h"
+#include "game/ui/screens/SettingsPopup.h"
+#include "game/ui/screens/ShopScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/vans/VanTypes.h"
 #include "game/world/WorldTypes.h"
@@ -103,6 +105,13 @@ void RegisterGameTypes() {
     for (const engine::TypeInfo* type :
          {&LevelCompleteView::StaticType(), &OutOfMovesView::StaticType(), &QuitMatch2View::StaticType(),
           &MoreLivesPopupView::StaticType(), &BuyBoostersView::StaticType()}) {
+        TypeRegistry::Add(*type);
+    }
+    // The shop with its product tiles, and the first-time-purchase offer.
+    for (const engine::TypeInfo* type :
+         {&ShopScreenView::StaticType(), &PackReward::StaticType(), &IAPComponent::StaticType(),
+          &IAPComponentLarge::StaticType(), &FirstTimePurchasePopupView::StaticType(),
+          &FirstTimePurchaseButton::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     // The lobby's own popups: settings and name, rating and consent, and the developer panel with its cheats.

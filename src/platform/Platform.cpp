@@ -52,9 +52,11 @@ SaveOpenResult Platform::Open(const std::string& dataFolder) {
     try {
         documents_ = std::make_unique<EmbeddedDocumentStore>(file_, *completions_, faults_);
         preferences_ = std::make_unique<SavedPreferences>(file_);
+        store_ = std::make_unique<LocalStore>(*completions_, file_, sheet_, config_.storePrices);
         documents_->Seed("settings/general", {{"OutOfMovesCrystalsCost", kShippedOutOfMovesCrystalsCost},
                                               {"DelayTimeToGetLive", kShippedDelayTimeToGetLive}});
     } catch (const SaveError& e) {
+        store_.reset();
         documents_.reset();
         preferences_.reset();
         completions_.reset();
@@ -85,6 +87,7 @@ void Platform::Close() {
     alive_.reset();
     if (current == this) current = nullptr;
     file_.Commit();
+    store_.reset();
     review_.reset();
     social_.reset();
     consent_.reset();
@@ -150,5 +153,6 @@ LocalAds& Platform::Ads() { return Need(ads_); }
 LocalConsent& Platform::Consent() { return Need(consent_); }
 SocialClient& Platform::Social() { return Need(social_); }
 LocalStoreReview& Platform::Review() { return Need(review_); }
+LocalStore& Platform::Store() { return Need(store_); }
 
 }  // namespace platform

@@ -1,13 +1,14 @@
 #pragma once
 // The phone's services, as the game reaches them on this desktop: documents, preferences, web requests and
 // reachability, analytics, notifications, advertisements with their consent form, the social client, the store's
-// review request and the device. main (or a test) makes one, opens it on the data folder
+// purchases and review request and the device. main (or a test) makes one, opens it on the data folder
 // and installs it into the runtime, which then runs its completions in the platform phase and commits the
 // frame's saves in the commit phase. It outlives the game's services, which hold references into it.
 #include "platform/FaultPlan.h"
 #include "platform/PlatformConfig.h"
 #include "platform/ads/Ads.h"
 #include "platform/save/SaveFile.h"
+#include "platform/store/Purchasing.h"
 
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ public:
     LocalConsent& Consent();
     SocialClient& Social();
     LocalStoreReview& Review();
+    LocalStore& Store();
+    // The screen through which the store's purchase sheet shows itself; the game fills it.
+    PurchaseSheet& PurchaseSheetScreen() { return sheet_; }
     // The screens through which the advertisement and the consent form show themselves; the game fills them.
     AdScreens& StandInScreens() { return screens_; }
     const PlatformConfig& Config() const { return config_; }
@@ -111,6 +115,8 @@ private:
     std::unique_ptr<LocalConsent> consent_;
     std::unique_ptr<LocalSocial> social_;
     std::unique_ptr<LocalStoreReview> review_;
+    PurchaseSheet sheet_;
+    std::unique_ptr<LocalStore> store_;
     std::shared_ptr<Platform*> alive_;
     bool inFrame_ = false;
 };

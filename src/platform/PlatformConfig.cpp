@@ -57,6 +57,20 @@ PlatformConfig PlatformConfig::Load(const std::string& dataFolder) {
             }
         }
     }
+    if (auto prices = file.find("storePrices"); prices != file.end()) {
+        if (!prices->is_object()) {
+            engine::Log::Warning("{}: \"storePrices\" is not an object and is ignored", kFileName);
+        } else {
+            for (auto it = prices->begin(); it != prices->end(); ++it) {
+                if (it->is_string())
+                    config.storePrices[it.key()] = it->get<std::string>();
+                else if (it->is_null())
+                    config.storePrices.erase(it.key());  // the store stops selling it
+                else
+                    engine::Log::Warning("{}: price of \"{}\" is not a text and is ignored", kFileName, it.key());
+            }
+        }
+    }
     return config;
 }
 

@@ -3,7 +3,7 @@
 // moves goes on for an advertisement once and for crystals, or is given up; a lost level is left or replayed, a life
 // bought when none is left; no life waits for the next; infinite lives and free boosters count down and end, also
 // while the game is away; boosters are bought in a level, also from an offer that outlives it, and what the player
-// cannot pay for takes no press. Each path ends in a lobby whose play button works, with the lives, purses and
+// cannot pay for opens the shop. Each path ends in a lobby whose play button works, with the lives, purses and
 // analytics events it should have.
 #include "GameScript.h"
 
@@ -368,36 +368,33 @@ TEST(LevelLoopTest, ABoosterBoughtInALevelIsThereToUseAndTheLevelGoesOn) {
     EXPECT_TRUE(bought["errors"].empty()) << bought["errors"].dump();
 }
 
-// There is no shop yet to buy crystals in: a purchase the player cannot pay for shows its price but takes no press,
-// and the popup's other way out still works.
-TEST(LevelLoopTest, APurchaseThePlayerCannotPayForTakesNoPress) {
+// A purchase the player cannot pay for spends nothing and opens the shop; closing the shop leads back: to the popup,
+// which stayed under it, or, for a booster pack whose popup gave way, to the level.
+TEST(LevelLoopTest, APurchaseThePlayerCannotPayForOpensTheShopAndTheShopLeadsBack) {
     struct Case {
         const char* what;
         std::string folder, script;
-        const char* shown;   // the purchase's text
-        const char* button;  // its control
-        const char* out;     // the way out
+        const char* button;  // the purchase's control
+        const char* back;    // the screen on top once the shop has closed
     };
     const Case cases[] = {
         {"more moves", "short",
-         Player(R"("LastMatch2Level": 5, "Crystals": 49)") + "level 5\nautoplay\nuntil screen OutOfMoves\nwait 1\n",
-         "Play on", "Pay", "GiveUp"},
+         Player(R"("LastMatch2Level": 5, "Crystals": 49)") + "level 5\nautoplay\nuntil screen OutOfMoves\nwait 1\n", "Pay",
+         "OutOfMoves"},
         {"a refill", "",
-         Player(R"("LastMatch2Level": 9, "Crystals": 49)") + "pref Lives 1\nuntil button Play\n"
-                                                             "tap Lives\nwait 2\n",
-         "Refill", "Refill", "Close"},
+         Player(R"("LastMatch2Level": 9, "Crystals": 49)") + "pref Lives 1\nuntil button Play\ntap Lives\nwait 2\n",
+         "Refill", "MoreLives"},
         {"a booster pack", "settings",
-         Player(R"("LastMatch2Level": 9, "Crystals": 129)") + "level 9\nwait 1\ntap Booster2\nwait 2\n", "Buy", "Buy",
-         "Close"},
+         Player(R"("LastMatch2Level": 9, "Crystals": 129)") + "level 9\nwait 1\ntap Booster2\nwait 2\n", "Buy",
+         "GameField"},
     };
     for (const Case& c : cases) {
-        const std::vector<Json> states = States(Play(c.script + "state\ntap " + c.out + "\nwait 3\nstate\n", c.folder));
-        ASSERT_EQ(states.size(), 2u) << c.what;
-        EXPECT_TRUE(Has(states[0]["texts"], c.shown)) << c.what << ": " << states[0]["texts"].dump();
-        EXPECT_FALSE(Has(states[0]["buttons"], c.button)) << c.what << ": " << states[0]["buttons"].dump();
-        EXPECT_TRUE(Has(states[0]["buttons"], c.out)) << c.what;
-        EXPECT_LT(states[1]["screens"].size(), states[0]["screens"].size()) << c.what << ": the popup went";
-        EXPECT_EQ(states[1]["record"]["Crystals"], states[0]["record"]["Crystals"]) << c.what;
+        const std::vector<Json> states = States(Play(
+            c.script + "state\ntap " + c.button + "\nwait 2\nstate\ntap Close\nwait 2\nstate\n", c.folder));
+        ASSERT_EQ(states.size(), 3u) << c.what;
+        EXPECT_EQ(states[1]["screens"].back(), "Shop") << c.what << ": " << states[1]["screens"].dump();
+        EXPECT_EQ(states[1]["record"]["Crystals"], states[0]["record"]["Crystals"]) << c.what << ": nothing spent";
+        EXPECT_EQ(states[2]["screens"].back(), c.back) << c.what << ": " << states[2]["screens"].dump();
     }
 }
 

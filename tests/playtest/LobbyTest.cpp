@@ -174,22 +174,19 @@ TEST(LobbyTest, AStageReplaysALevelWithEveryBoosterUnlockedAndNothingTaughtAgain
 
 // Crystals are bought in the shop, which the game does not have yet: neither the lobby's crystals nor the pregame's
 // offer a plus that would lead nowhere, online or off.
-TEST(LobbyTest, TheCrystalsOfferNoPurchaseUntilThereIsAShop) {
-    auto answers = RunScript(Player(R"(, "LastMatch2Level": 10)") +
-                             "until button Play\nstate\ntap Play\nwait 2\nstate\nonline off\nwait 3\nstate\n");
-    ASSERT_EQ(answers.size(), 9u);
-    const Json& lobby = answers[2];
-    const Json& pregame = answers[5];
-    const Json& offline = answers[8];
-    ASSERT_TRUE(lobby["ok"] && pregame["ok"] && offline["ok"]) << offline.dump();
-    EXPECT_TRUE(Has(pregame["screens"], "Pregame")) << pregame["screens"].dump();
-    EXPECT_TRUE(Has(pregame["buttons"], "Play"));
-    // The lobby's one plus is the coins', which tells where coins come from.
-    for (const Json* state : {&lobby, &pregame, &offline}) {
-        int pluses = 0;
-        for (const auto& button : (*state)["buttons"]) pluses += button == "Plus" ? 1 : 0;
-        EXPECT_EQ(pluses, state == &lobby ? 1 : 0) << (*state)["buttons"].dump();
-    }
+TEST(LobbyTest, TheCrystalsPlusOpensTheShopOnlineAndTellsOfTheLostConnectionOffline) {
+    auto answers = RunScript("pref GDPR 1\n" + Player(R"(, "LastMatch2Level": 5)") +
+                             "until button Play\nstate\ntap Crystals/Plus\nwait 2\nstate\ntap Close\nwait 2\n"
+                             "online off\nwait 3\ntap Crystals/Plus\nwait 2\nstate\n");
+    ASSERT_EQ(answers.size(), 14u);
+    const Json& lobby = answers[3];
+    const Json& shop = answers[6];
+    const Json& offline = answers[13];
+    ASSERT_TRUE(lobby["ok"] && shop["ok"] && offline["ok"]) << offline.dump();
+    EXPECT_TRUE(Has(lobby["buttons"], "Coins/Plus")) << lobby["buttons"].dump();
+    EXPECT_TRUE(Has(lobby["buttons"], "Crystals/Plus"));
+    EXPECT_EQ(shop["screens"], Json::array({"Game", "Shop"}));
+    EXPECT_EQ(offline["screens"], Json::array({"Game", "LostConnection"})) << "no shop without the network";
 }
 
 TEST(LobbyTest, CameraModeLeavesOnlyTheToggleAndComesBack) {

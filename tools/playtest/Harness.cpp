@@ -27,6 +27,7 @@
 #include "platform/device/Device.h"
 #include "platform/documents/DocumentStore.h"
 #include "platform/preferences/Preferences.h"
+#include "platform/store/Purchasing.h"
 #include "playtest/GameProbe.h"
 
 #include <SDL.h>
@@ -306,6 +307,20 @@ std::string Harness::Execute(const std::string& line) {
         } else if (command == "online") {
             if (words.size() < 2 || (words[1] != "on" && words[1] != "off")) throw CommandError{"online on or off"};
             state_->platform->SetOnline(words[1] == "on");
+            if (state_->runtime) Frames(1);
+        } else if (command == "store") {
+            // The stand-in store's answers: purchases bought from now on wait for approval (defer on|off), the
+            // deferred ones are approved (approve), or the unconfirmed ones are handed over again (handover).
+            platform::LocalStore& store = state_->platform->Store();
+            const std::string what = words.size() > 1 ? words[1] : "";
+            if (what == "defer" && words.size() > 2 && (words[2] == "on" || words[2] == "off"))
+                store.deferPurchases = words[2] == "on";
+            else if (what == "approve")
+                store.ApproveDeferred();
+            else if (what == "handover")
+                store.HandOverUnconfirmed();
+            else
+                throw CommandError{"store defer on|off, store approve or store handover"};
             if (state_->runtime) Frames(1);
         } else if (command == "wait") {
             Frames(FramesFor(Number(words, 1)));

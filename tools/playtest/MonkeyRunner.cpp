@@ -40,7 +40,7 @@ bool Has(const engine::Json& list, const std::string& item) {
 // Names a player reads as the way out of a screen, tried first when getting back to the lobby.
 bool LooksLikeAWayOut(const std::string& name) {
     for (const char* word : {"Close", "Continue", "Back", "Leave", "Exit", "Claim", "Collect", "Next", "Ok", "OK",
-                             "Skip", "No", "Later", "Home", "Quit", "GiveUp", "Apply", "Accept"}) {
+                             "Skip", "No", "Later", "Home", "Quit", "GiveUp", "Apply", "Accept", "Cancel"}) {
         if (name.find(word) != std::string::npos) return true;
     }
     return false;

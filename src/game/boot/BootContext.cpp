@@ -23,6 +23,7 @@
 #include "game/player/AdsManager.h"
 #include "game/player/FirebaseAnalyticsService.h"
 #include "game/player/FirestoreService.h"
+#include "game/player/InAppPurchaseService.h"
 #include "game/player/UserNetHandler.h"
 #include "game/player/UserService.h"
 #include "game/puzzle/level/GameManager.h"
@@ -44,6 +45,7 @@
 #include "platform/notifications/Notifications.h"
 #include "platform/preferences/Preferences.h"
 #include "platform/social/Social.h"
+#include "platform/store/Purchasing.h"
 #include "platform/store/StoreReview.h"
 
 TILVARO_DEFINE_TYPE(BootContext)
@@ -62,6 +64,7 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("cutscenesService", &BootContext::cutscenesService)
         .Field("adsManager", &BootContext::adsManager)
         .Field("cheatService", &BootContext::cheatService)
+        .Field("purchaseService", &BootContext::purchaseService)
         .Field("piggyBankController", &BootContext::piggyBankController);
 }
 
@@ -81,6 +84,7 @@ void BootContext::SetupContainers() {
         c.BindInstance<platform::AdsClient>(&p->Ads(), false);
         c.BindInstance<platform::SocialClient>(&p->Social(), false);
         c.BindInstance<platform::StoreReview>(&p->Review(), false);
+        c.BindInstance<platform::PurchaseClient>(&p->Store(), false);
         c.BindInstance<platform::PlatformConfig>(const_cast<platform::PlatformConfig*>(&p->Config()), false);
     }
     engine::Entity* scene = GetEntity().Parent();
@@ -110,6 +114,11 @@ void BootContext::SetupContainers() {
     c.BindTemplate<ICutscenesService, CutscenesService>(cutscenesService, scene);    // 23
     c.BindTemplate<AdsManager>(adsManager, scene);    // 24
     c.BindTemplate<ICheatService, CheatService>(cheatService, scene);  // 25
+    if (purchaseService) {
+        auto* purchases = c.BindTemplate<IIAPService, InAppPurchaseService>(purchaseService, scene);  // 26
+        c.BindInstance<InAppPurchaseService>(purchases, false);  // the shop clears its flag by its class
+        c.BindSingleton<IAPHandler>();                           // 27
+    }
     if (piggyBankController) c.BindTemplate<PiggyBankController>(piggyBankController, scene);  // 31
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
@@ -134,7 +143,26 @@ void BootContext::Init() {
         analytics->HandleGameLaunch();
         if (application) application->OnQuitTriggered().Add(this, [analytics] { analytics->HandleGameClose(); });
     }
+    if (auto* purchases = container->Resolve<IIAPService>()) {
+        purchases->OnPurchaseStarted().Add(this, [this] { PurchaseStarted(); });
+        purchases->OnPurchaseComplete().Add(this, [this](const platform::StoreProduct&) {
+            engine::Log::Info("Complete");
+            PurchaseEnded();
+        });
+        purchases->OnPurchaseFail().Add(
+            this, [this](const platform::StoreProduct&, platform::PurchaseFailureReason) { PurchaseEnded(); });
+        // A deferral is not paid yet and may be approved in another run: nothing is left to wait for.
+        purchases->OnPurchaseDeferred().Add(this, [this](const platform::StoreProduct&) { PurchaseEnded(); });
+    }
     ShowCompanyScreenWithDelay(companyScreenDelayTime);
+}
+
+void BootContext::PurchaseStarted() {
+    if (auto* ui = container->Resolve<IUIService>()) ui->ShowPopup<WaitingScreenMediator>();
+}
+
+void BootContext::PurchaseEnded() {
+    if (auto* ui = container->Resolve<IUIService>()) ui->TryClosePopup<WaitingScreenMediator>();
 }
 
 engine::Task<> BootContext::ShowCompanyScreenWithDelay(int seconds) {

@@ -3,7 +3,7 @@
 // services in one fixed order, which is the order they come into being in; on its first frame it starts the run:
 // the analytics launch and close reports, the company splash followed by the loading window, and the standing
 // reactions (lives out opens the more-lives popup; a purchase that starts opens the waiting popup, one that
-// completes or fails closes it). Later parts of the game add their bindings at their place in the order.
+// completes, fails or is deferred closes it). Later parts of the game add their bindings at their place in the order.
 #include "engine/scene/Component.h"
 #include "game/framework/DiContainer.h"
 
@@ -33,6 +33,9 @@ public:
     virtual void SetupContainers();
     virtual void Init();
     engine::Task<> ShowCompanyScreenWithDelay(int seconds);
+    // The waiting popup covers the screen from a purchase's start until it completes, fails or is deferred.
+    void PurchaseStarted();
+    void PurchaseEnded();
     DiContainer* Container() const { return container.get(); }
 
 private:
@@ -51,6 +54,7 @@ private:
     engine::Template* cutscenesService = nullptr;
     engine::Template* adsManager = nullptr;
     engine::Template* cheatService = nullptr;
+    engine::Template* purchaseService = nullptr;
     engine::Template* piggyBankController = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;

@@ -4,6 +4,7 @@
 #include "game/player/AdsManager.h"
 #include "game/player/AdsSettings.h"
 #include "game/player/ConsentSetup.h"
+#include "game/player/InAppPurchaseService.h"
 #include "game/player/StandInScreens.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
@@ -18,7 +19,8 @@ void RegisterPlayerTypes() {
           &LifeCounter::StaticType(), &ScoreCounter::StaticType(), &AdNetwork::StaticType(), &IDs::StaticType(),
           &AdsId::StaticType(), &AdItem::StaticType(), &AdTrigger::StaticType(), &AdEvents::StaticType(),
           &AdsSettings::StaticType(), &AdsManager::StaticType(), &GDPRConsent::StaticType(),
-          &FacebookSetup::StaticType(), &HouseAdScreen::StaticType(), &ConsentFormScreen::StaticType()}) {
+          &FacebookSetup::StaticType(), &HouseAdScreen::StaticType(), &ConsentFormScreen::StaticType(),
+          &InAppPurchaseService::StaticType(), &PurchaseSheetScreen::StaticType()}) {
         engine::TypeRegistry::Add(*type);
     }
 }

@@ -1,20 +1,31 @@
 #include "game/player/StandInScreens.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+#include "game/economy/EconomyConfigs.h"
 #include "platform/Platform.h"
 #include "platform/ads/Ads.h"
+#include "platform/store/Purchasing.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
 constexpr float kInspectorSeconds = 4;
+
+// The shop's product table, for the title the sheet shows beside the store's price.
+constexpr const char* kShopProducts = "config/ShopProducts";
+
+platform::PurchaseSheet* Sheet() {
+    platform::Platform* p = platform::Platform::Current();
+    return p ? &p->PurchaseSheetScreen() : nullptr;
+}
 
 platform::AdScreens* Screens() {
     platform::Platform* p = platform::Platform::Current();
@@ -127,6 +138,62 @@ void ConsentFormScreen::Decline() { Answer(platform::ConsentChoice::Decline); }
 void ConsentFormScreen::Dismiss() { Answer(platform::ConsentChoice::Dismiss); }
 
 void ConsentFormScreen::Answer(platform::ConsentChoice choice) {
+    if (!answered_) return;
+    auto answered = std::move(answered_);
+    answered_ = nullptr;
+    if (screen) screen->SetActive(false);
+    answered(choice);
+}
+
+TILVARO_DEFINE_TYPE(PurchaseSheetScreen)
+void PurchaseSheetScreen::Describe(engine::TypeBuilder<PurchaseSheetScreen>& t) {
+    t.Field("screen", &PurchaseSheetScreen::screen)
+        .Field("title", &PurchaseSheetScreen::title)
+        .Field("price", &PurchaseSheetScreen::price)
+        .Operation("Buy", &PurchaseSheetScreen::Buy)
+        .Operation("Cancel", &PurchaseSheetScreen::Cancel);
+}
+
+void PurchaseSheetScreen::Awake() {
+    if (screen) screen->SetActive(false);
+    platform::PurchaseSheet* sheet = Sheet();
+    if (!sheet) return;
+    engine::Ref<PurchaseSheetScreen> alive(this);
+    sheet->show = [alive](const platform::PurchaseSheetRequest& request,
+                          std::function<void(platform::SheetChoice)> answered) {
+        if (alive)
+            alive->Show(request, std::move(answered));
+        else if (answered)
+            answered(platform::SheetChoice::Cancel);
+    };
+}
+
+void PurchaseSheetScreen::OnDestroy() {
+    if (platform::PurchaseSheet* sheet = Sheet()) sheet->show = nullptr;
+    // A sheet open when the scene goes was not paid.
+    if (auto answered = std::move(answered_)) answered(platform::SheetChoice::Cancel);
+}
+
+void PurchaseSheetScreen::Show(const platform::PurchaseSheetRequest& request,
+                               std::function<void(platform::SheetChoice)> answered) {
+    if (auto previous = std::move(answered_)) previous(platform::SheetChoice::Cancel);
+    answered_ = std::move(answered);
+    std::string name = request.productId;
+    if (auto* products = engine::Resources::Load<ShopProductsConfig>(kShopProducts)) {
+        const ShopProductsConfig::Product product = products->GetProductByType(request.productId);
+        if (!product.title.empty()) name = product.title;
+    }
+    if (title) title->SetText(name);
+    if (price) price->SetText(request.price);
+    if (!screen) return;
+    screen->SetActive(true);
+    if (auto* animator = screen->GetComponent<engine::Animator>()) animator->SetTrigger("Open");
+}
+
+void PurchaseSheetScreen::Buy() { Answer(platform::SheetChoice::Buy); }
+void PurchaseSheetScreen::Cancel() { Answer(platform::SheetChoice::Cancel); }
+
+void PurchaseSheetScreen::Answer(platform::SheetChoice choice) {
     if (!answered_) return;
     auto answered = std::move(answered_);
     answered_ = nullptr;

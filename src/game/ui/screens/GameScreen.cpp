@@ -12,6 +12,7 @@
 #include "engine/ui/Dropdown.h"
 #include "game/cutscenes/CutsceneEvents.h"
 #include "game/cutscenes/CutscenesAsset.h"
+#include "game/economy/EconomyConfigs.h"
 #include "game/economy/IDailyBonusService.h"
 #include "game/economy/ILivesTimer.h"
 #include "game/economy/PiggyBank.h"
@@ -20,12 +21,14 @@
 #include "game/player/IFirestoreService.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
+#include "game/player/PurchasesEnum.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/LifeTimer.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/ui/framework/IUIService.h"
 #include "game/ui/popups/DailyBonusPopup.h"
+#include "game/ui/popups/FirstTimePurchasePopup.h"
 #include "game/ui/popups/PiggyBankPopup.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
@@ -37,6 +40,7 @@
 #include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/RateUsPopup.h"
 #include "game/ui/screens/SettingsPopup.h"
+#include "game/ui/screens/ShopScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/ui/screens/TaskIcons.h"
 #include "game/vans/IVanService.h"
@@ -61,6 +65,7 @@ void GameScreenView::Describe(engine::TypeBuilder<GameScreenView>& t) {
         .Field("playButton", &GameScreenView::playButton)
         .Field("testDailyButton", &GameScreenView::testDailyButton)
         .Field("firstTimePurchaseButton", &GameScreenView::firstTimePurchaseButton)
+        .Field("iaps", &GameScreenView::iaps)
         .Field("firstTimePurchaseButtonImage", &GameScreenView::firstTimePurchaseButtonImage)
         .Field("piggyBankButton", &GameScreenView::piggyBankButton)
         .Field("dailyFreeIAPNotification", &GameScreenView::dailyFreeIAPNotification)
@@ -201,6 +206,17 @@ void GameScreenView::Update() {
         GameManager* gm = GameManager::Instance.Get();
         const int lives = gm && gm->lives ? gm->lives->GetValue() : 0;
         heartContainerView->SetHeartSettings(lives, lifeTimer ? lifeTimer->value : std::string(), false);
+    }
+    if (record->FirstTimePurchaseCount != lastKnownFirstPurchase && record->FirstTimePurchaseCount >= 0 &&
+        record->FirstTimePurchaseCount < static_cast<int>(iaps.size())) {
+        lastKnownFirstPurchase = record->FirstTimePurchaseCount;
+        const StaticData* data = dataService ? dataService->StaticData() : nullptr;
+        if (const ShopProductsConfig* products = data ? data->ShopProductsConfig() : nullptr;
+            products && firstTimePurchaseButtonImage) {
+            const ShopProductsConfig::Product product =
+                products->GetProductByType(PurchasesNamesExtension::GetId(iaps[lastKnownFirstPurchase]));
+            if (product.firstTimePurchaseImage) firstTimePurchaseButtonImage->sprite = product.firstTimePurchaseImage;
+        }
     }
     if (firstTimePurchaseButton && record->FirstTimePurchaseCount > 3)
         firstTimePurchaseButton->GetEntity().SetActive(false);
@@ -377,6 +393,9 @@ void GameScreenView::ShowVanButtons(bool) {
     if (UserData* record = Record(); record && uiService) {
         if (record->LastMatch2Level >= std::max(9, record->ShowRateUsAtLevel))
             uiService->ShowPopup<RateUsPopupMediator>();
+        if (record->LastMatch2Level >= std::max(15, record->ShowFirstTimePurchaseAtLevel) &&
+            record->FirstTimePurchaseCount <= 3)
+            uiService->ShowPopup<FirstTimePurchasePopupMediator>();
         platform::Platform* p = platform::Platform::Current();
         const int accepted = p && p->IsOpen() ? p->Prefs().GetInt(GDPRPopupMediator::kAcceptedKey, 0) : 0;
         if (accepted != 1 && record->LastMatch2Level > 2) uiService->ShowPopup<GDPRPopupMediator>();
@@ -433,6 +452,10 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     });
     view->CoinsClicked.Add(this, [this] { OnCoinsClicked(); });
     view->CrystalClicked.Add(this, [this] { OnCrystalClicked(); });
+    view->FTPClicked.Add(this, [this] {
+        if (uiService) uiService->ShowPopup<FirstTimePurchasePopupMediator>();
+    });
+    view->FirstTimePurchaseClicked.Add(this, [this] { OnFirstTimePurchaseClicked(); });
     view->ClientsClicked.Add(this, [this] {
         if (uiService) uiService->ShowPopup<ClientsListPopupMediator>(false);
     });
@@ -480,6 +503,7 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
         });
         gameManager->onCloseGamePopups.Add(this, [this] {
             if (uiService && uiService->IsOpen<BuyBoostersMediator>()) uiService->TryClosePopup<BuyBoostersMediator>();
+            if (uiService && uiService->IsOpen<ShopScreenMediator>()) uiService->TryClosePopup<ShopScreenMediator>();
         });
     }
     view->LivesClicked.Add(this, [this] {
@@ -555,8 +579,15 @@ void GameScreenMediator::OnCrystalClicked() {
         uiService->ShowPopup<LostConnectionMediator>();
         return;
     }
-    // Online, the crystals open the shop; until the shop is in the game the gate opens again.
-    CameraFocus::CanInteract = true;
+    uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::Lobby);
+}
+
+void GameScreenMediator::OnFirstTimePurchaseClicked() {
+    if (!uiService) return;
+    if (internetController && !internetController->IsOnline())
+        uiService->ShowPopup<LostConnectionMediator>();
+    else
+        uiService->ShowPopup<FirstTimePurchasePopupMediator>();
 }
 
 void GameScreenMediator::OnPlayClicked() {

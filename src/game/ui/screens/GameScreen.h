@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/player/Purchases.h"
 #include "game/player/UserData.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/CounterWidgets.h"
@@ -184,6 +185,8 @@ private:
     engine::Ref<engine::Button> testDailyButton;
     engine::Ref<engine::Button> firstTimePurchaseButton;
     engine::Ref<engine::Image> firstTimePurchaseButtonImage;
+    // The first-time-purchase packs in offer order: the medallion shows the picture of the one on offer.
+    std::vector<Purchases> iaps;
     engine::Ref<engine::Button> piggyBankButton;
     engine::Ref<engine::Image> dailyFreeIAPNotification;
     engine::Ref<engine::Text> playButtonText;
@@ -251,6 +254,7 @@ private:
     void ShowLastLivesTime();
     void DebugLevelChange(int index);
     void OnCoinsClicked();
+    void OnFirstTimePurchaseClicked();
     void OnCrystalClicked();
     void OnPlayClicked();
     void OnCameraClicked(bool on);

@@ -18,6 +18,7 @@
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/PregamePopup.h"
 #include "game/ui/screens/PurchasePopups.h"
+#include "game/ui/screens/ShopScreen.h"
 #include "game/world/Fauna.h"
 
 namespace {
@@ -201,10 +202,6 @@ void OutOfMovesView::SetAdInteractable(bool interactable) {
     if (showReward) showReward->SetInteractable(interactable);
 }
 
-void OutOfMovesView::SetPayAffordable(bool affordable) {
-    if (playPayContinue) playPayContinue->SetInteractable(affordable);
-}
-
 void OutOfMovesView::SetCrystalsCost(int cost) {
     if (crystalPriceText) crystalPriceText->SetText(std::to_string(cost));
 }
@@ -242,7 +239,6 @@ void OutOfMovesMediator::OnUpdateProfile() {
     UserData* record = Record(userService);
     if (!record || !viewInstance) return;
     viewInstance->SetUserData(*record);
-    viewInstance->SetPayAffordable(record->Crystals >= Cost());
 }
 
 void OutOfMovesMediator::OnChangeInternetStatus() {
@@ -269,8 +265,9 @@ void OutOfMovesMediator::OnPlayCrystalClick() {
         Hide({});
         return;
     }
-    // Too few crystals: nothing is spent and the popup stays.
+    // Too few crystals: nothing is spent; the shop opens over the popup, which stays.
     ClickSound();
+    if (uiService) uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::BuyBooster);
 }
 
 void OutOfMovesMediator::ShowRewardClick() {

@@ -106,8 +106,6 @@ public:
     // The ad button shows (and takes presses) only when offered.
     void OfferAd(bool offered);
     void SetAdInteractable(bool interactable);
-    // The continue for crystals takes presses only when the player has enough: there is no shop yet to buy more in.
-    void SetPayAffordable(bool affordable);
     void SetCrystalsCost(int cost);
     void SetUserData(const UserData& record);
 

@@ -22,6 +22,7 @@
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/LevelWindow.h"
 #include "game/ui/screens/LostConnectionMediator.h"
+#include "game/ui/screens/ShopScreen.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -266,5 +267,6 @@ void PregamePopupMediator::OnCrystalClicked() {
         uiService->ShowPopup<LostConnectionMediator>();
         return;
     }
-    // Online the crystals lead to the shop; until the shop is in the game the press does nothing.
+    // The popup stays open under the shop, which comes back to it.
+    uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::Prelevel);
 }

@@ -14,6 +14,7 @@
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/LifeTimer.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/ShopScreen.h"
 
 #include <fmt/format.h>
 
@@ -107,10 +108,6 @@ void MoreLivesPopupView::SetRefillCost(int cost) {
     if (refillPriceText) refillPriceText->SetText(std::to_string(cost));
 }
 
-void MoreLivesPopupView::SetRefillAffordable(bool affordable) {
-    if (replenishButton) replenishButton->SetInteractable(affordable);
-}
-
 void MoreLivesPopupView::SetLivesCount(int count) {
     if (heartsText) heartsText->SetText(std::to_string(count));
 }
@@ -137,7 +134,6 @@ void MoreLivesPopupMediator::OnProfileUpdated() {
     UserData* record = userService ? userService->CurrentUser() : nullptr;
     if (!record || !viewInstance) return;
     viewInstance->SetUserData(*record);
-    viewInstance->SetRefillAffordable(record->Crystals >= Cost());
 }
 
 void MoreLivesPopupMediator::OnInfinityLivesRemain(float seconds) {
@@ -180,8 +176,12 @@ void MoreLivesPopupMediator::OnReplenishClicked() {
     if (!CanPress() || !CanRefill()) return;
     UserData* record = userService->CurrentUser();
     const int cost = Cost();
-    // Too few crystals: nothing is spent and the popup stays.
-    if (record->Crystals < cost || !userNetHandler || !userNetHandler->RemoveCrystals(cost)) return;
+    // Too few crystals: nothing is spent; the shop opens over the popup, which stays.
+    if (record->Crystals < cost) {
+        if (uiService) uiService->ShowPopup<ShopScreenMediator>();
+        return;
+    }
+    if (!userNetHandler || !userNetHandler->RemoveCrystals(cost)) return;
     if (analyticsService) analyticsService->HandlePurchaseWithGems("lives");
     GameManager* gm = GameManager::Instance.Get();
     if (gm && gm->lives) gm->lives->SetValue(std::max(record->MaxHealth, gm->GetLife()));
@@ -224,7 +224,6 @@ void BuyBoostersView::SetBoost(const BoostParameters* shown, const engine::Sprit
 
 void BuyBoostersView::SetCurrencyData(const UserData& record) {
     if (crystalsContainerView) crystalsContainerView->SetCrystalsData(record.Crystals);
-    if (buyButton) buyButton->SetInteractable(parameters && record.Crystals >= parameters->cost);
 }
 
 void BuyBoostersMediator::Inject(Injection& in) {
@@ -267,9 +266,10 @@ void BuyBoostersMediator::BuyClicked(const BoostParameters* shown) {
         Hide({});
         return;
     }
-    // Too few crystals: nothing is spent.
+    // Too few crystals: nothing is spent; the popup gives way to the shop.
     if (soundBase) soundBase->PlayOneShot("clickUI");
     Hide({});
+    if (uiService) uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::BuyBooster);
 }
 
 void BuyBoostersMediator::HideReady() {

@@ -41,8 +41,6 @@ public:
     void SetLivesCount(int count);
     // The refill's price on its button.
     void SetRefillCost(int cost);
-    // The refill takes presses only when the player has enough crystals: there is no shop yet to buy more in.
-    void SetRefillAffordable(bool affordable);
     engine::Button* ReplenishButton() const { return replenishButton.Get(); }
 
 private:
