@@ -5,7 +5,6 @@
 #include "GameScript.h"
 
 #include "engine/scene/Runtime.h"
-#include "game/ui/framework/UIService.h"
 #include "game/ui/popups/DailyBonusPopup.h"
 #include "game/ui/popups/DailyFreeIap.h"
 
@@ -173,14 +172,9 @@ TEST(DailyBonusTest, AClaimGrantsOnceHoweverOftenItIsPressed) {
     EXPECT_EQ(Coins(game.Run("wait 2\nstate")), 200);
 }
 
-// The shop opens the daily free item's popup from its tile; here the test opens it as the tile would.
-void OpenFreeItem() {
-    auto* ui = engine::Runtime::Current().FindObjectOfType<UIService>();
-    ASSERT_TRUE(ui);
-    ui->ShowPopup<DailyFreeIapMediator>();
-}
+const std::string kOpenShop = "tap Crystals/Plus\nuntil screen Shop\nwait 1\n";
 
-TEST(DailyBonusTest, TheDailyFreeItemIsGrantedOnceOrTwiceOverAndKeepsItsIndex) {
+TEST(DailyBonusTest, TheShopOffersTheDailyFreeItemOnceAUtcDayGrantedOnceOrTwiceOver) {
     // Item 1 of the list: ten crystals.
     const std::string player = Player(R"(, "Crystals": 0, "LastFreeIapIndex": 1)");
     struct Case {
@@ -190,29 +184,45 @@ TEST(DailyBonusTest, TheDailyFreeItemIsGrantedOnceOrTwiceOverAndKeepsItsIndex) {
     };
     for (const Case& c : {Case{"claimed", false, 10}, Case{"doubled for an advertisement", true, 20}}) {
         Folder data;
-        Game game(data.path.string(), "2027-03-01T09:00:00Z");
-        game.Run(player + kArrive);
-        OpenFreeItem();
-        const Json shown = game.Run("until screen DailyFreeIap\nwait 1\nstate");
-        EXPECT_TRUE(Has(shown["texts"], "10")) << shown["texts"].dump();
-        if (!c.doubled) {
-            game.Run("tap Claim\nwait 2");
-        } else if (Has(shown["buttons"], "Double it")) {
-            game.Run("tap \"Double it\"\nwait 2");
-        } else {
-            // No advertisement to show: the doubled grant is made all the same.
-            auto* view = engine::Runtime::Current().FindObjectOfType<DailyFreeIAPView>();
-            ASSERT_TRUE(view);
-            view->ClaimBonusReward();
-            game.Run("wait 2");
+        {
+            Game game(data.path.string(), "2027-03-01T09:00:00Z");
+            const Json shop = game.Run(player + kArrive + kOpenShop + "state");
+            ASSERT_TRUE(Has(shop["buttons"], "DailyFree")) << c.what << ": " << shop["buttons"].dump();
+            EXPECT_TRUE(Has(shop["texts"], "Free gift"));
+            const Json shown = game.Run("tap DailyFree\nuntil screen DailyFreeIap\nwait 1\nstate");
+            EXPECT_TRUE(Has(shown["texts"], "10")) << shown["texts"].dump();
+            if (!c.doubled) {
+                game.Run("tap Claim\nwait 2");
+            } else if (Has(shown["buttons"], "Double")) {
+                game.Run("tap Double\nwait 2");
+            } else {
+                // No advertisement to show: the doubled grant is made all the same.
+                auto* view = engine::Runtime::Current().FindObjectOfType<DailyFreeIAPView>();
+                ASSERT_TRUE(view);
+                view->ClaimBonusReward();
+                game.Run("wait 2");
+            }
+            const Json claimed = game.State();
+            EXPECT_FALSE(Showing(claimed, "DailyFreeIap")) << c.what;
+            EXPECT_EQ(claimed["record"]["Crystals"], c.crystals) << c.what;
+            EXPECT_EQ(claimed["record"]["LastFreeIapIndex"], 1) << c.what;
+            EXPECT_GT(claimed["record"]["LastFreeIapClaimed"]["$time"].get<int64_t>(),
+                      claimed["record"]["DailyRewardLastTime"]["$time"].get<int64_t>())
+                << c.what << ": claimed now, after the record was made";
+            // The shop shown again the same day has no tile (the advertisement's close first, when one showed).
+            for (int i = 0; i < 3 && Showing(game.State(), "Shop"); ++i) game.Run("tap Close\nwait 2");
+            const Json again = game.Run(kOpenShop + "state");
+            EXPECT_FALSE(Has(again["buttons"], "DailyFree")) << c.what;
         }
-        const Json claimed = game.State();
-        EXPECT_FALSE(Showing(claimed, "DailyFreeIap")) << c.what;
-        EXPECT_EQ(claimed["record"]["Crystals"], c.crystals) << c.what;
-        EXPECT_EQ(claimed["record"]["LastFreeIapIndex"], 1) << c.what;
-        EXPECT_GT(claimed["record"]["LastFreeIapClaimed"]["$time"].get<int64_t>(),
-                  claimed["record"]["DailyRewardLastTime"]["$time"].get<int64_t>())
-            << c.what << ": claimed now, after the record was made";
+        // Late the same UTC day, nothing; after midnight UTC the same item is there again.
+        {
+            Game late(data.path.string(), "2027-03-01T23:30:00Z");
+            EXPECT_FALSE(Has(late.Run(kArrive + kOpenShop + "state")["buttons"], "DailyFree")) << c.what;
+        }
+        Game next(data.path.string(), "2027-03-02T00:30:00Z");
+        const Json back = next.Run(kArrive + kOpenShop + "state");
+        EXPECT_TRUE(Has(back["buttons"], "DailyFree")) << c.what;
+        EXPECT_TRUE(Has(back["texts"], "10")) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 // The piggy bank by taps: it fills by won levels, opens by itself once when full, pays its rewards with its price
 // taken through its crystals and moves on to the next level; the last one emptied takes the piggy away for good;
-// an emptying cut short by quitting has paid all the same; short of crystals offline, the lost connection is told.
+// an emptying cut short by quitting has paid all the same; short of crystals it opens the shop, which brings it
+// back, and offline it tells of the lost connection.
 #include "GameScript.h"
 
 #include <gtest/gtest.h>
@@ -139,15 +140,21 @@ TEST(PiggyBankTest, TheLastLevelEmptiedTakesThePiggyAwayForGood) {
     EXPECT_TRUE(after["errors"].empty()) << after["errors"].dump();
 }
 
-TEST(PiggyBankTest, ShortOfCrystalsOfflineTellsOfTheLostConnectionAndOnlyItsCloseButtonClosesIt) {
+TEST(PiggyBankTest, ShortOfCrystalsItOpensTheShopOrOfflineTellsOfTheLostConnection) {
     Game game;
     const Json shown = game.Run(Player(R"(, "Crystals": 199, "PiggyBankShown": true, )"
                                        R"("CurrentPiggyBankMatch2LevelsCompleted": 5)") +
                                 "tap Piggy\nwait 1\ntap-at 270 60\nwait 1\nstate");
     EXPECT_TRUE(Showing(shown, "PiggyBank")) << "the backdrop does not close it";
+    // Online, the shop opens in its place and brings it back when it closes.
+    const Json shop = game.Run("tap Buy\nwait 2\nstate");
+    EXPECT_EQ(shop["screens"], Json::array({"Game", "Shop"}));
+    const Json back = game.Run("tap Close\nwait 2\nstate");
+    EXPECT_EQ(back["screens"], Json::array({"Game", "PiggyBank"}));
+    EXPECT_TRUE(Has(back["texts"], "Full"));
     // Going offline tells of it at once; closed, the popup is there again, and buying tells of it once more.
-    const Json back = game.Run("online off\nwait 5\ntap Close\nwait 2\nstate");
-    ASSERT_EQ(back["screens"], Json::array({"Game", "PiggyBank"}));
+    const Json reopened = game.Run("online off\nwait 5\ntap Close\nwait 2\nstate");
+    ASSERT_EQ(reopened["screens"], Json::array({"Game", "PiggyBank"}));
     const Json offline = game.Run("tap Buy\nwait 2\nstate");
     EXPECT_TRUE(Showing(offline, "LostConnection")) << offline["screens"].dump();
     EXPECT_EQ(Record(offline)["Crystals"], 199);

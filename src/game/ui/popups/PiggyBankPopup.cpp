@@ -20,6 +20,7 @@
 #include "game/player/UserData.h"
 #include "game/ui/framework/CounterWidgets.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/ui/screens/ShopScreen.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/world/CameraFocus.h"
 
@@ -306,6 +307,11 @@ void PiggyBankPopupMediator::Inject(Injection& in) {
 void PiggyBankPopupMediator::HandleLoadedAsset(engine::Template* pref) {
     CreateViewAsset(pref, false);
     viewInstance->SetActive(false);
+    // The shop this popup opens for crystals brings it back when it closes.
+    IUIService* ui = uiService;
+    ShopScreenMediator::SetReturn(ShopOpenFrom::PiggyBank, [ui] {
+        if (ui) ui->ShowPopup<PiggyBankPopupMediator>();
+    });
 }
 
 void PiggyBankPopupMediator::ShowReady() {
@@ -355,6 +361,11 @@ void PiggyBankPopupMediator::PurchasePressed() {
         return;
     }
     viewInstance->SetScreenLock(false);
-    if (internetController && !internetController->IsOnline() && uiService)
+    if (!uiService) return;
+    if (internetController && !internetController->IsOnline()) {
         uiService->ShowPopup<LostConnectionMediator>();
+        return;
+    }
+    uiService->ShowPopup<ShopScreenMediator>(ShopOpenFrom::PiggyBank);
+    Hide({});
 }

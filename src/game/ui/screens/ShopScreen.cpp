@@ -19,6 +19,7 @@
 #include "game/player/UserData.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/LifeTimer.h"
+#include "game/ui/popups/DailyFreeIap.h"
 #include "game/ui/screens/GameScreen.h"
 #include "platform/preferences/Preferences.h"
 #include "platform/store/Purchasing.h"
@@ -217,6 +218,7 @@ void ShopScreenView::Describe(engine::TypeBuilder<ShopScreenView>& t) {
         .Field("crystalsContainerView", &ShopScreenView::crystalsContainerView)
         .Field("iapComponents", &ShopScreenView::iapComponents)
         .Field("packReward", &ShopScreenView::packReward)
+        .Field("dailyFreeIAP", &ShopScreenView::dailyFreeIAP)
         .Operation("OnShowMoreClicked", &ShopScreenView::OnShowMoreClicked);
 }
 
@@ -239,6 +241,12 @@ void ShopScreenView::OnShowMoreClicked() {
 }
 
 void ShopScreenView::InitShop() { MoreShopItems(false); }
+
+void ShopScreenView::SetupDailyFreeIAP(IUserService* users, RewardsProvider* rewards,
+                                       const RewardSpritesDatabase* sprites, IUserNetHandler* writer,
+                                       IUIService* ui) {
+    if (dailyFreeIAP) dailyFreeIAP->Setup(users, rewards, sprites, writer, ui);
+}
 
 void ShopScreenView::MoreShopItems(bool value) {
     if (fullShopContainer) fullShopContainer->SetActive(value);
@@ -310,6 +318,9 @@ void ShopScreenMediator::ShowReady() {
         iapService->OnPurchaseComplete().Add(this, [this](const platform::StoreProduct&) { InitIaps(); });
     }
     InitIaps();
+    const StaticData* data = dataService ? dataService->StaticData() : nullptr;
+    viewInstance->SetupDailyFreeIAP(userService, rewardsProvider, data ? data->RewardSpritesDatabase() : nullptr,
+                                    userNetHandler, uiService);
     if (inAppPurchaseService) inAppPurchaseService->IsSomeBought = false;
 }
 

@@ -29,6 +29,7 @@ class Preferences;
 struct StoreProduct;
 }  // namespace platform
 
+class DailyFreeIAP;
 class IIAPService;
 class IInternetController;
 class ILivesTimer;
@@ -142,6 +143,9 @@ public:
     void InitIAPComponents(IIAPService* iapService, const RewardSpritesDatabase* sprites,
                            const ShopProductsConfig* config, bool adsRemoved, IUserNetHandler* writer);
     void InitView(IUserService* users) { userService = users; }
+    // The daily free item's tile, set up at every show: it shows while today's item is there to claim.
+    void SetupDailyFreeIAP(IUserService* users, RewardsProvider* rewards, const RewardSpritesDatabase* sprites,
+                           IUserNetHandler* writer, IUIService* ui);
     bool ShowsFullList() const;
     const std::vector<engine::Ref<IAPComponent>>& Tiles() const { return iapComponents; }
 
@@ -156,6 +160,7 @@ private:
     engine::Template* packReward = nullptr;
     IUserService* userService = nullptr;
     engine::Ref<LifeTimer> lifeTimer;
+    engine::Ref<DailyFreeIAP> dailyFreeIAP;
 };
 
 class ShopScreenMediator : public UIMediatorBase<ShopScreenView> {
