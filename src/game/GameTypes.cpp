@@ -24,6 +24,7 @@
 #include "game/ui/framework/UIService.h"
 #include "game/ui/framework/ViewsConfig.h"
 #include "game/ui/popups/FirstTimePurchasePopup.h"
+#include "game/ui/popups/PopupTypes.h"
 #include "game/ui/screens/CheatView.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
@@ -127,4 +128,5 @@ void RegisterGameTypes() {
     RegisterWorldTypes();
     RegisterEconomyTypes();
     RegisterCutsceneTypes();
+    RegisterPopupTypes();
 }

@@ -6,6 +6,7 @@
 #include "ScoreBuilder.h"
 #include "TemplateExpander.h"
 
+#include "engine/assets/ContentRules.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
@@ -177,6 +178,8 @@ BuildReport BuildContent(const BuildOptions& options) {
             if (!engine::Runtime::Exists()) runtime.emplace();
             for (const auto& [path, node] : templates) CheckTemplate(path, *node, errors);
             for (const auto& [path, record] : records) CheckRecord(path, *record, errors);
+            // What spans several files, once each file reads well on its own.
+            if (errors.empty()) engine::ContentRules::Run(errors);
             engine::Resources::Clear();
         }
         engine::Resources::UnmountAll();

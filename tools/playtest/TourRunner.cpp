@@ -54,6 +54,8 @@ std::vector<Stop> Stops() {
         {"LostConnection", {kPlayer, "until button Play", "online off", "until screen LostConnection", "wait 1"}},
         {"MoreLives", {"pref Lives 0", kPlayer, "until button Play", "tap Play", "until screen MoreLives", "wait 1"}},
         {"LevelComplete", {kPlayer, "level 1", "autoplay", "until screen LevelComplete", "wait 2"}},
+        {"DailyBonus", {kPlayer, "until button Play", "tap Daily", "until screen DailyBonus", "wait 1"}},
+        {"PiggyBank", {kPlayer, "until button Play", "tap Piggy", "until screen PiggyBank", "wait 1"}},
         {"DesignComplete",
          {kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Plants", "wait 0.5", "tap Plants",
           "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy", "until screen DesignComplete",

@@ -10,8 +10,10 @@
 #include "game/cutscenes/CutscenesService.h"
 #include "game/economy/BoostersService.h"
 #include "game/economy/BoostersTimer.h"
+#include "game/economy/DailyBonusService.h"
 #include "game/economy/LivesService.h"
 #include "game/economy/LivesTimer.h"
+#include "game/economy/PiggyBank.h"
 #include "game/economy/RewardsProvider.h"
 #include "game/framework/AddressableService.h"
 #include "game/framework/ApplicationService.h"
@@ -62,7 +64,8 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("cutscenesService", &BootContext::cutscenesService)
         .Field("adsManager", &BootContext::adsManager)
         .Field("cheatService", &BootContext::cheatService)
-        .Field("purchaseService", &BootContext::purchaseService);
+        .Field("purchaseService", &BootContext::purchaseService)
+        .Field("piggyBankController", &BootContext::piggyBankController);
 }
 
 void BootContext::SetupContainers() {
@@ -103,6 +106,7 @@ void BootContext::SetupContainers() {
     c.BindSingleton<ILivesService, LivesService>();                                      // 16
     RewardsProvider* rewards = c.BindSingleton<IRewardsProvider, RewardsProvider>();     // 17
     c.BindInstance<RewardsProvider>(rewards, false);  // the screens that grant take it by its class
+    c.BindSingleton<IDailyBonusService, DailyBonusService>();  // 18
     c.BindTemplate<ServerTime>(serverTime, scene);    // 19
     c.BindTemplate<GameManager>(gameManager, scene);  // 20
     c.BindSingleton<IVanService, VanService>();       // 21
@@ -115,6 +119,7 @@ void BootContext::SetupContainers() {
         c.BindInstance<InAppPurchaseService>(purchases, false);  // the shop clears its flag by its class
         c.BindSingleton<IAPHandler>();                           // 27
     }
+    if (piggyBankController) c.BindTemplate<PiggyBankController>(piggyBankController, scene);  // 31
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
     c.BindSingleton<IBoostersService, BoostersService>();  // 33

@@ -13,7 +13,9 @@
 #include "game/cutscenes/CutsceneEvents.h"
 #include "game/cutscenes/CutscenesAsset.h"
 #include "game/economy/EconomyConfigs.h"
+#include "game/economy/IDailyBonusService.h"
 #include "game/economy/ILivesTimer.h"
+#include "game/economy/PiggyBank.h"
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
@@ -26,6 +28,8 @@
 #include "game/puzzle/level/SoundBase.h"
 #include "game/ui/framework/IUIService.h"
 #include "game/ui/popups/FirstTimePurchasePopup.h"
+#include "game/ui/popups/DailyBonusPopup.h"
+#include "game/ui/popups/PiggyBankPopup.h"
 #include "game/ui/screens/ClientsListPopup.h"
 #include "game/ui/screens/CustomizationScreen.h"
 #include "game/ui/screens/CutsceneView.h"
@@ -161,6 +165,14 @@ void GameScreenView::Start() {
     }
     BaseView::Start();
     cameraMain = engine::Camera::Main();
+    UserData* record = Record();
+    PiggyBankController* piggys = PiggyBankController::instance.Get();
+    if (piggyBankButton && (!record || !piggys || !piggys->GetPiggyDataForLevel(record->CurrentPiggyBankLevel)))
+        piggyBankButton->GetEntity().SetActive(false);
+}
+
+PiggyBankMedallion* GameScreenView::Medallion() const {
+    return piggyBankButton ? piggyBankButton->GetEntity().GetComponent<PiggyBankMedallion>() : nullptr;
 }
 
 void GameScreenView::OnDisable() {
@@ -224,6 +236,9 @@ void GameScreenView::SetUserData(const UserData& record) {
     engine::Log::Info("Set User Data");
     if (coinsContainerView) coinsContainerView->SetCoinData(record.Coins);
     if (crystalsContainerView) crystalsContainerView->SetCrystalsData(record.Crystals);
+    if (PiggyBankMedallion* piggy = Medallion())
+        piggy->UpdatePiggyBankMedallionImage(record.CurrentPiggyBankMatch2LevelsCompleted,
+                                             record.CurrentPiggyBankLevel);
 }
 
 void GameScreenView::SetPlayButtonText(const std::string& text) {
@@ -256,6 +271,9 @@ void GameScreenView::OnShowUI(bool resetButtons) {
     if (VanController* van = vanService ? vanService->VanController() : nullptr; van && presentController)
         presentController->SetActive(!van->IsComplete());
     RebuildMedallions();
+    // The piggy button comes back with the controls: a piggy that filled meanwhile opens by itself.
+    if (PiggyBankMedallion* piggy = Medallion(); piggy && piggy->GetEntity().ActiveInHierarchy())
+        piggy->CheckForcedOpening();
     if (resetButtons) ShowVanButtons();
 }
 
@@ -420,6 +438,7 @@ void GameScreenMediator::Inject(Injection& in) {
     in(internetController);
     in(cutsceneEventsService);
     in(vanUIButtonsController);
+    in(dailyBonusService);
 }
 
 void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
@@ -443,6 +462,12 @@ void GameScreenMediator::HandleLoadedAsset(engine::Template* pref) {
     view->PlayClicked.Add(this, [this] { OnPlayClicked(); });
     view->VanComplete.Add(this, [this] { OnVanCompleted(); });
     view->CameraClicked.Add(this, [this](bool on) { OnCameraClicked(on); });
+    view->DailyClicked.Add(this, [this] {
+        if (uiService) uiService->ShowPopup<DailyBonusPopupMediator>();
+    });
+    view->PiggyBankClicked.Add(this, [this] {
+        if (uiService) uiService->ShowPopup<PiggyBankPopupMediator>();
+    });
     view->OnForceShownPiggy.Add(this, [this](bool shown) {
         if (userNetHandler) userNetHandler->SetShownPiggyBankPopup(shown);
     });
@@ -777,7 +802,10 @@ void GameScreenMediator::SpawnVan() {
 
 void GameScreenMediator::OnVanChanged(VanController* van) {
     if (!viewInstance) return;
-    viewInstance->InitVan(van, {});
+    viewInstance->InitVan(van, [this] {
+        if (dailyBonusService && dailyBonusService->IsRewardAvailable() && uiService)
+            uiService->ShowPopup<DailyBonusPopupMediator>();
+    });
     viewInstance->ActivateOrbitCamera(false);
     viewInstance->CameraToggleActivate(false);
     viewInstance->AfterShow();

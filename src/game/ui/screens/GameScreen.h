@@ -34,6 +34,7 @@ class TimelinePlayer;
 class CutsceneInfo;
 class FreeLookInput;
 class GameScreenMediator;
+class IDailyBonusService;
 class ICutsceneEvents;
 class ICutscenesHolder;
 class IDataService;
@@ -47,6 +48,7 @@ class IVanService;
 class IVanUIButtonsController;
 class InteriorPart;
 class LifeTimer;
+class PiggyBankMedallion;
 class PresentController;
 class TaskIconButton;
 class VanController;
@@ -166,6 +168,8 @@ private:
     template <typename... A>
     void Gated(engine::Event<A...>& event, A... args);
     static void DescribeVan(engine::TypeBuilder<GameScreenView>& t);
+    // The medallion on the piggy button, whether the button shows or not.
+    PiggyBankMedallion* Medallion() const;
     engine::Routine CameraToggleDebounce();
     engine::Routine DelayedIconRefresh();
     void RebuildMedallions();
@@ -283,6 +287,7 @@ private:
     IInternetController* internetController = nullptr;
     ICutsceneEvents* cutsceneEventsService = nullptr;
     IVanUIButtonsController* vanUIButtonsController = nullptr;
+    IDailyBonusService* dailyBonusService = nullptr;
     engine::Ref<engine::Entity> fishingScene;
     bool attemptedIntroCutscene = false;
     int levelCount = 0;
