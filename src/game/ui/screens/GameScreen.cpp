@@ -71,6 +71,7 @@ void GameScreenView::Describe(engine::TypeBuilder<GameScreenView>& t) {
         .Field("dailyFreeIAPNotification", &GameScreenView::dailyFreeIAPNotification)
         .Field("playButtonText", &GameScreenView::playButtonText)
         .Field("playButtonCaption", &GameScreenView::playButtonCaption)
+        .Field("playButtonStackedText", &GameScreenView::playButtonStackedText)
         .Field("viewAnimator", &GameScreenView::viewAnimator)
         .Field("cameraButton", &GameScreenView::cameraButton)
         .Field("heartContainerView", &GameScreenView::heartContainerView)
@@ -242,8 +243,16 @@ void GameScreenView::SetUserData(const UserData& record) {
 }
 
 void GameScreenView::SetPlayButtonText(const std::string& text) {
-    if (playButtonText) playButtonText->SetText(text);
+    const bool stacked = text.find('\n') != std::string::npos && playButtonStackedText;
+    if (playButtonText) {
+        playButtonText->SetText(text);
+        playButtonText->GetEntity().SetActive(!stacked);
+    }
     if (playButtonCaption) playButtonCaption->GetEntity().SetActive(text.find('\n') == std::string::npos);
+    if (playButtonStackedText) {
+        playButtonStackedText->SetText(text);
+        playButtonStackedText->GetEntity().SetActive(stacked);
+    }
 }
 
 void GameScreenView::SetInfinityLivesTime(float seconds) {

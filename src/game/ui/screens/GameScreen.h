@@ -192,6 +192,8 @@ private:
     engine::Ref<engine::Text> playButtonText;
     // The small "Level" caption over the number; a stage text of two lines takes the button alone.
     engine::Ref<engine::Text> playButtonCaption;
+    // The two-line text of a stage past the last level, centred on the button in place of the caption and number.
+    engine::Ref<engine::Text> playButtonStackedText;
     engine::Ref<engine::Animator> viewAnimator;
     engine::Ref<engine::Toggle> cameraButton;
     engine::Ref<HeartContainerView> heartContainerView;
