@@ -24,24 +24,9 @@ using scenario::Has;
 using scenario::Json;
 
 // One run of the game on a save folder, its wall clock starting at `now`.
-class Game {
+class Game : public scenario::Game {
 public:
-    Game(const std::string& data, const std::string& now) : harness_(Options(data, now)) {}
-    ~Game() { harness_.Quit(); }
-
-    Json Run(const std::string& script) {
-        Json last;
-        std::istringstream lines(script);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            last = Json::parse(harness_.Execute(line));
-            EXPECT_TRUE(last["ok"].get<bool>()) << line << ": " << last.dump();
-        }
-        return last;
-    }
-    Json State() { return Run("state"); }
-    // Quits as the window's close would, before the frame after the last command.
-    void Quit() { harness_.Quit(); }
+    Game(const std::string& data, const std::string& now) : scenario::Game(Options(data, now)) {}
 
 private:
     static playtest::Options Options(const std::string& data, const std::string& now) {
@@ -49,7 +34,6 @@ private:
         options.now = now;
         return options;
     }
-    playtest::Harness harness_;
 };
 
 struct Folder {

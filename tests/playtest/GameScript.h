@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "game/boot/GameStart.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <sstream>
@@ -39,6 +40,35 @@ inline std::vector<Json> RunScript(const std::string& script, const playtest::Op
     for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
     return answers;
 }
+
+// One run of the game, driven line by line; each line is expected to succeed. Quitting ends it as the window's close
+// would; the end of the object quits too.
+class Game {
+public:
+    explicit Game(const playtest::Options& options = GameOptions()) : harness_(options) {}
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    virtual ~Game() { harness_.Quit(); }
+
+    // Every line of the script; the answer to the last.
+    Json Run(const std::string& script) {
+        Json last;
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            last = Json::parse(harness_.Execute(line));
+            EXPECT_TRUE(last["ok"].get<bool>()) << line << ": " << last.dump();
+        }
+        return last;
+    }
+    Json State() { return Run("state"); }
+    void Quit() { harness_.Quit(); }
+    platform::Platform& Platform() { return harness_.Platform(); }
+    playtest::Harness& Harness() { return harness_; }
+
+protected:
+    playtest::Harness harness_;
+};
 
 inline bool Has(const Json& list, const std::string& item) {
     for (const auto& x : list) {

@@ -20,25 +20,9 @@ using scenario::Json;
 // Level 6 of this folder is won at its first move.
 const std::string kQuickWins = TILVARO_TEST_DATA "/../../playtest/piggy";
 
-class Game {
+class Game : public scenario::Game {
 public:
-    explicit Game(const std::string& data = "") : harness_(scenario::GameOptions(data, kQuickWins)) {}
-    ~Game() { harness_.Quit(); }
-
-    Json Run(const std::string& script) {
-        Json last;
-        std::istringstream lines(script);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            last = Json::parse(harness_.Execute(line));
-            EXPECT_TRUE(last["ok"].get<bool>()) << line << ": " << last.dump();
-        }
-        return last;
-    }
-    void Quit() { harness_.Quit(); }
-
-private:
-    playtest::Harness harness_;
+    explicit Game(const std::string& data = "") : scenario::Game(scenario::GameOptions(data, kQuickWins)) {}
 };
 
 struct Folder {

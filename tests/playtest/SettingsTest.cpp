@@ -30,23 +30,11 @@ using scenario::Has;
 using scenario::Json;
 
 // A game run line by line, where the test also looks at the platform under it.
-class Game {
+class Game : public scenario::Game {
 public:
     explicit Game(const std::string& data = "", const std::string& content = "")
-        : harness_(scenario::GameOptions(data, content)) {}
-    ~Game() { harness_.Quit(); }
+        : scenario::Game(scenario::GameOptions(data, content)) {}
 
-    Json Run(const std::string& script) {
-        Json last;
-        std::istringstream lines(script);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            last = Json::parse(harness_.Execute(line));
-            EXPECT_TRUE(last["ok"].get<bool>()) << line << ": " << last.dump();
-        }
-        return last;
-    }
-    Json State() { return Run("state"); }
     // Picks an option of the drop-down: its list opens below it, one row of 100 units (50 pixels here) an option.
     Json Choose(const std::string& dropdown, int option) {
         Run("tap " + dropdown + "\nwait 0.5");
@@ -57,11 +45,6 @@ public:
         return Run("tap-at " + std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(y)) +
                    "\nwait 0.5");
     }
-    platform::Platform& Platform() { return harness_.Platform(); }
-    playtest::Harness& Harness() { return harness_; }
-
-private:
-    playtest::Harness harness_;
 };
 
 std::string Player(const std::string& fields) {

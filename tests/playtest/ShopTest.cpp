@@ -32,22 +32,10 @@ namespace {
 using scenario::Has;
 using scenario::Json;
 
-class Game {
+class Game : public scenario::Game {
 public:
-    explicit Game(const std::string& data = "") : harness_(scenario::GameOptions(data)) {}
-    ~Game() { harness_.Quit(); }
+    explicit Game(const std::string& data = "") : scenario::Game(scenario::GameOptions(data)) {}
 
-    Json Run(const std::string& script) {
-        Json last;
-        std::istringstream lines(script);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            last = Json::parse(harness_.Execute(line));
-            EXPECT_TRUE(last["ok"].get<bool>()) << line << ": " << last.dump();
-        }
-        return last;
-    }
-    Json State() { return Run("state"); }
     Json Record() { return State()["record"]; }
     // Taps a control of the shop's list, scrolling the list down until it can be reached.
     bool TapInList(const std::string& name) {
@@ -59,9 +47,6 @@ public:
         return false;
     }
     platform::LocalStore& Store() { return harness_.Platform().Store(); }
-
-private:
-    playtest::Harness harness_;
 };
 
 struct Folder {
