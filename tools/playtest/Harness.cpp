@@ -123,6 +123,12 @@ Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(
     }
     engine::WallClock::UseVirtual(start);
     KeepNetworkOnLoopback();
+    OpenPlatform();
+    engine::Screen::SetWindowSize(options_.width, options_.height);
+    MountContent();
+}
+
+void Harness::OpenPlatform() {
     state_->platform = std::make_unique<platform::Platform>();
     platform::SaveOpenResult saves = state_->platform->Open(dataFolder_);
     if (!saves.message.empty()) engine::Log::Warning("{}", saves.message);
@@ -130,8 +136,20 @@ Harness::Harness(Options options) : state_(std::make_unique<State>()), options_(
     state_->platform->AnalyticsClient().SetObserver([state = state_.get()](const engine::Json& event) {
         state->events.push_back({{"name", event["name"]}, {"parameters", event["parameters"]}});
     });
-    engine::Screen::SetWindowSize(options_.width, options_.height);
+}
+
+void Harness::Restart() {
+    // The device keeps its clock, its connection and its store's answers across a relaunch; only the game and
+    // what it held in memory start again.
+    const platform::FaultPlan faults = state_->platform->Faults();
+    const bool defer = state_->platform->IsOpen() && state_->platform->Store().deferPurchases;
+    Quit();
+    if (state_->platform->IsOpen()) state_->platform->Close();
+    OpenPlatform();
+    state_->platform->Faults() = faults;
+    state_->platform->Store().deferPurchases = defer;
     MountContent();
+    state_->quit = false;
 }
 
 // A play reaches no outside address: the connectivity probe and the web time service point at a closed loopback
@@ -260,6 +278,10 @@ std::string Harness::Execute(const std::string& line) {
         std::vector<std::string> words = Words(line);
         if (words.empty()) throw CommandError{"empty command"};
         const std::string& command = words[0];
+        if (command == "restart") {
+            Restart();
+            return answer.dump();
+        }
         if (state_->quit) throw CommandError{"the game has quit"};
         auto point = [&](size_t at) {
             return engine::Screen::WindowToView(
@@ -402,6 +424,14 @@ std::string Harness::Execute(const std::string& line) {
             Frames(0);
             engine::Input::QueueText(text);
             Frames(1);
+        } else if (command == "clock") {
+            if (words.size() < 2) throw CommandError{"clock needs a date and time"};
+            auto when = engine::DateTime::Parse(words[1]);
+            if (!when) throw CommandError{"not a date and time: " + words[1]};
+            // The device's clock is set, forward or back, as a player would in the system's settings.
+            if (state_->runtime) Frames(0);
+            engine::WallClock::UseVirtual(*when);
+            if (state_->runtime) Frames(1);
         } else if (command == "away") {
             double seconds = Number(words, 1);
             if (seconds < 0) throw CommandError{"negative time"};

@@ -99,6 +99,9 @@ public:
     bool QuitRequested() const;
     // Quits the game in the normal way: quit, then the runtime is destroyed.
     void Quit();
+    // Quits, when still running, and starts the game again on the same save, as a player relaunching it: the clock,
+    // the connection and the store's answers carry on; the game boots at the next frame.
+    void Restart();
     const std::string& DataFolder() const { return dataFolder_; }
     // The platform the game runs on; open from construction, so that documents, preferences and connectivity can
     // be set before the game boots.
@@ -108,6 +111,7 @@ public:
     static std::string PackedFolder(const Options& options);
 
 private:
+    void OpenPlatform();
     void MountContent();
     void KeepNetworkOnLoopback() const;
     engine::Runtime* RuntimeOf() const;

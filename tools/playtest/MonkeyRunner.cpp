@@ -7,9 +7,12 @@
 // playing out a level; when that fails it is a lock.
 // Every step is a line of the script language, so a failing session prints the script that repeats it. A press that
 // leaves the game (declining the terms) ends that run; the player starts the game again on the same save, which the
-// script marks with a "# started again" line.
+// script marks with a "restart" line. Each session sets the clock at its first line, so its script repeats it
+// whenever it is run.
 #include "playtest/Harness.h"
 #include "playtest/Workers.h"
+
+#include "engine/core/DateTime.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -46,6 +49,12 @@ bool LooksLikeAWayOut(const std::string& name) {
     return false;
 }
 
+// The game logs an error when an advertisement cannot be fetched; with the connection cut by the monkey itself
+// that is the expected answer, not a fault.
+bool LoggedForAnOutage(const std::string& error) {
+    return error.find("Rewarded ad failed to load an ad with error : offline:") != std::string::npos;
+}
+
 // A tap on a control by its name, quoted when the name has a space ("Look 1").
 std::string Tap(const std::string& name) {
     return name.find(' ') == std::string::npos ? "tap " + name : "tap \"" + name + "\"";
@@ -72,6 +81,7 @@ public:
     }
 
     engine::Json Run() {
+        Do("clock " + Start());
         if (!options_.newPlayer) Do(StageOfProgress());
         Do(FirstWait());
         int done = 0;
@@ -125,6 +135,14 @@ private:
         return "tap-at " + std::to_string(Roll(540)) + " " + std::to_string(Roll(960));
     }
 
+    // The session's wall clock: the one asked for, or a random hour of 2027, so that days, weeks and offers fall
+    // differently from session to session.
+    std::string Start() {
+        if (!options_.now.empty()) return options_.now;
+        engine::DateTime start = *engine::DateTime::Parse("2027-01-01T00:00:00Z");
+        return (start + engine::TimeSpan::FromSeconds(3600.0 * Roll(365 * 24) + Roll(3600))).ToString();
+    }
+
     // A random player: somewhere in the campaign, with some coins, crystals and lives, the story seen or not.
     std::string StageOfProgress() {
         engine::Json record{{"LastMatch2Level", 1 + Roll(10)},
@@ -147,11 +165,7 @@ private:
     }
 
     void StartAgain() {
-        // The old harness goes first: ending, it unmounts the content and puts the system clock back, which would
-        // leave the new one without either.
-        harness_.reset();
-        harness_ = std::make_unique<Harness>(options_);
-        script_.push_back("# started again");
+        Do("restart");
         Do(FirstWait());
     }
 
@@ -162,7 +176,11 @@ private:
         for (const auto& screen : state["screens"]) screens_.insert(screen.get<std::string>());
         const engine::Json& errors = state["errors"];
         if (errors.is_array()) {
-            for (size_t i = errors_.size(); i < errors.size(); ++i) errors_.push_back(errors[i].get<std::string>());
+            for (size_t i = seenErrors_; i < errors.size(); ++i) {
+                const std::string error = errors[i].get<std::string>();
+                if (!LoggedForAnOutage(error)) errors_.push_back(error);
+            }
+            seenErrors_ = errors.size();
         }
         return state;
     }
@@ -228,6 +246,7 @@ private:
     int steps_;
     std::vector<std::string> script_;
     std::vector<std::string> errors_;
+    size_t seenErrors_ = 0;  // of the running game's log
     std::set<std::string> screens_;
     bool locked_ = false;
     bool online_ = true;
@@ -241,7 +260,9 @@ int RunMonkey(const Options& options, std::ostream& out) {
     int steps = 0, errors = 0, locks = 0;
     std::set<std::string> screens;
     engine::Json firstFailure;
+    std::set<std::string> distinctErrors;
     auto tally = [&](const engine::Json& line) {
+        if (line.contains("first_error")) distinctErrors.insert(line["first_error"].get<std::string>());
         steps += line.value("steps", 0);
         errors += line.value("errors", 0);
         locks += line.value("locks", 0);
@@ -259,6 +280,9 @@ int RunMonkey(const Options& options, std::ostream& out) {
         tally);
     engine::Json result{{"steps", steps}, {"errors", errors}, {"locks", locks}};
     result["screens"] = engine::Json(std::vector<std::string>(screens.begin(), screens.end()));
+    // Each failing session's first error, once: one run may find several faults.
+    if (!distinctErrors.empty())
+        result["errors_seen"] = engine::Json(std::vector<std::string>(distinctErrors.begin(), distinctErrors.end()));
     if (!firstFailure.is_null()) {
         if (firstFailure.contains("first_error")) result["first_error"] = firstFailure["first_error"];
         result["script"] = firstFailure["script"];

@@ -29,13 +29,23 @@ bool RunInWorkers(size_t jobs, int workers, const std::function<engine::Json(siz
             close(fds[0]);
             FILE* sink = fdopen(fds[1], "w");
             engine::Log::SetPrintLevel(engine::LogLevel::Error);
+            // Each job in a process of its own, forked from one that has run nothing yet, so that no job sees
+            // what an earlier one left behind and a job run again alone does just what it did here.
+            int status = 0;
             for (size_t i = static_cast<size_t>(w); i < jobs; i += static_cast<size_t>(workers)) {
-                std::string text = run(i).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-                std::fputs(text.c_str(), sink);
                 std::fflush(sink);
+                const pid_t job = fork();
+                if (job == 0) {
+                    std::string text = run(i).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+                    std::fputs(text.c_str(), sink);
+                    std::fflush(sink);
+                    _exit(0);
+                }
+                int code = 0;
+                if (job < 0 || waitpid(job, &code, 0) < 0 || !WIFEXITED(code) || WEXITSTATUS(code) != 0) status = 1;
             }
             std::fclose(sink);
-            _exit(0);
+            _exit(status);
         }
         close(fds[1]);
         pipes.push_back(fdopen(fds[0], "r"));

@@ -105,12 +105,22 @@ VanController* GameScreenView::CurrentVan() const { return vanController.Get(); 
 
 UserData* GameScreenView::Record() const { return userService ? userService->CurrentUser() : nullptr; }
 
-bool GameScreenView::LevelInFront() const {
-    auto* level = uiService ? uiService->TryToGetWindow<Match2GamePopupMediator>() : nullptr;
-    if (!level) return false;
-    const MediatorStatusType status = level->Status(), target = level->TargetStatus();
+namespace {
+// The screen of mediator class T shows, or is on its way.
+template <typename T>
+bool InFront(IUIService* ui) {
+    T* mediator = ui ? ui->TryToGetWindow<T>() : nullptr;
+    if (!mediator) return false;
+    const MediatorStatusType status = mediator->Status(), target = mediator->TargetStatus();
     return status == MediatorStatusType::Showed || status == MediatorStatusType::Showing ||
            target == MediatorStatusType::Showing || target == MediatorStatusType::Showed;
+}
+}  // namespace
+
+bool GameScreenView::LevelInFront() const { return InFront<Match2GamePopupMediator>(uiService); }
+
+bool GameScreenView::LobbyInFront() const {
+    return !LevelInFront() && !InFront<PregamePopupMediator>(uiService) && !InFront<CutsceneViewMediator>(uiService);
 }
 
 template <typename... A>
@@ -398,8 +408,10 @@ void GameScreenView::AfterShow() {
 
 void GameScreenView::ShowVanButtons(bool) {
     if (!vanService || !vanService->VanController() || (iconButtons.empty() && iconCompleteButtons.empty())) return;
-    // The popups that come at given levels, each on its own, without waiting for the others.
-    if (UserData* record = Record(); record && uiService) {
+    // The popups that come at given levels, each on its own, without waiting for the others. They wait for the
+    // lobby itself: over the pregame or a cutscene they would cover what the player (or a tutorial's pointer) is
+    // working with, and the lobby runs this again when those close.
+    if (UserData* record = Record(); record && uiService && LobbyInFront()) {
         if (record->LastMatch2Level >= std::max(9, record->ShowRateUsAtLevel))
             uiService->ShowPopup<RateUsPopupMediator>();
         if (record->LastMatch2Level >= std::max(15, record->ShowFirstTimePurchaseAtLevel) &&

@@ -176,6 +176,8 @@ private:
     UserData* Record() const;
     // A level window is shown or on its way: the lobby stays hidden under it.
     bool LevelInFront() const;
+    // Nothing of a flow (a level, the pregame, a cutscene) is over the lobby or on its way.
+    bool LobbyInFront() const;
 
     engine::Ref<engine::Button> clientsButton;
     engine::Ref<engine::Button> ftpButton;
