@@ -228,6 +228,25 @@ TEST(TutorialTest, AResumedStageStoresTheCoinsItStartsFrom) {
     }
 }
 
+// A run started again at the kitchen's stage: its tray waits for the purchase, as in an unbroken first run; closed
+// under the window that points at the price, it would leave the story waiting for a button no longer there.
+TEST(TutorialTest, AResumedKitchenStageKeepsItsTrayOpenUntilTheKitchenIsBought) {
+    const std::string data = Folder("kitchen");
+    Game game(data);
+    game.Do(R"(put users/me {"TutorialStagesCompleted": 3, "LastMatch2Level": 2})");
+    game.Tap("Kitchen");
+    game.Tap("Kitchen");
+    game.Tap("Look 1");
+    game.Do("wait 1");
+    game.Do("tap \"Look 3\"");
+    game.Do("wait 1");
+    game.Do("tap Close");
+    game.Do("wait 1");
+    EXPECT_TRUE(Has(game.State()["screens"], "Customization"));
+    EXPECT_TRUE(game.FinishStory()) << game.State().dump();
+    std::filesystem::remove_all(data);
+}
+
 TEST(TutorialTest, WithTheStoryOffANewPlayerStillStartsOnTheFirstVan) {
     auto answers = scenario::RunScript("pref AreCutscenesDisabled 1\nuntil button Play\nuntil button Walls\nstate\n");
     const Json& lobby = answers.back();

@@ -143,13 +143,18 @@ private:
         return (start + engine::TimeSpan::FromSeconds(3600.0 * Roll(365 * 24) + Roll(3600))).ToString();
     }
 
-    // A random player: somewhere in the campaign, with some coins, crystals and lives, the story seen or not.
+    // A random player: somewhere in the campaign, with some coins, crystals and lives, the story finished or at
+    // one of its stages. The story's stages come before its second level (its start puts the player back at the
+    // first), so an unfinished story goes with the level its stage reaches.
     std::string StageOfProgress() {
-        engine::Json record{{"LastMatch2Level", 1 + Roll(10)},
+        const bool storyDone = Roll(3) != 0;
+        const int stage = storyDone ? 4 : Roll(4);
+        const int level = storyDone || stage == 0 ? 1 + Roll(10) : stage == 3 ? 2 : 1;
+        engine::Json record{{"LastMatch2Level", level},
                             {"Coins", Roll(4) * Roll(800)},
                             {"Crystals", Roll(3) * Roll(120)},
-                            {"TutorialComplete", Roll(3) != 0},
-                            {"TutorialStagesCompleted", Roll(3) != 0 ? 4 : Roll(4)}};
+                            {"TutorialComplete", storyDone && Roll(2) == 0},
+                            {"TutorialStagesCompleted", stage}};
         Do("pref Lives " + std::to_string(Roll(6)));
         return "put users/me " + record.dump();
     }
