@@ -75,7 +75,21 @@ void VIPLevel::ClaimReward() {
 }
 
 void VIPLevel::ToggleInfo() {
-    if (infoTextContainer) infoTextContainer->SetActive(!infoTextContainer->ActiveSelf());
+    if (!infoTextContainer) return;
+    const bool show = !infoTextContainer->ActiveSelf();
+    infoTextContainer->SetActive(show);
+    engine::Entity* parent = infoTextContainer->Parent();
+    auto* rect = infoTextContainer->GetComponent<engine::RectTransform>();
+    if (!show || !parent || !rect || parent == &GetEntity()) return;
+    // A note moved out of its row stands over the row's top edge, wherever the list has scrolled to.
+    auto* own = GetEntity().GetComponent<engine::RectTransform>();
+    glm::vec3 corners[4];
+    if (own) own->GetWorldCorners(corners);
+    const glm::vec3 top = own ? (corners[1] + corners[2]) * 0.5f : GetEntity().Position();
+    const glm::vec3 local = parent->InverseTransformPoint(top);
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetAnchoredPosition({local.x, local.y});
+    infoTextContainer->SetAsLastSibling();
 }
 
 void VIPLevel::FlyAway(engine::Entity* destination) {

@@ -60,6 +60,7 @@ void VIPPopupView::Describe(engine::TypeBuilder<VIPPopupView>& t) {
         .Field("progressBar", &VIPPopupView::progressBar)
         .Field("vipButtons", &VIPPopupView::vipButtons)
         .Field("vipButtonVisual", &VIPPopupView::vipButtonVisual)
+        .Field("passOwnedVisual", &VIPPopupView::passOwnedVisual)
         .Field("windowBase", &VIPPopupView::windowBase)
         .Field("crystalsContainerView", &VIPPopupView::crystalsContainerView)
         .Field("coinsContainerView", &VIPPopupView::coinsContainerView)
@@ -111,8 +112,8 @@ void VIPPopupView::Update() {
 }
 
 void VIPPopupView::Initialise(const RewardSpritesDatabase* sprites) {
-    vipLevelInstances.clear();
-    freeLevelInstances.clear();
+    // A popup closed without its closing animation (by the UI service) still has its rows.
+    ClearRows();
     rewardSpritesDatabase = sprites;
     VIPController* controller = VIPController::instance.Get();
     season = controller ? controller->season : nullptr;
@@ -124,6 +125,7 @@ void VIPPopupView::Initialise(const RewardSpritesDatabase* sprites) {
         levelUpConnected_ = true;
     }
     if (progressData->vip) DisablePurchaseButtons();
+    if (passOwnedVisual) passOwnedVisual->SetActive(progressData->vip);
     if (levelNumber) levelNumber->SetText(std::to_string(progressData->currentLevel + 1));
     if (!buyButtonsConnected_) {
         for (const engine::Ref<engine::Button>& button : vipButtons)
@@ -173,23 +175,41 @@ void VIPPopupView::Initialise(const RewardSpritesDatabase* sprites) {
         }
         InitialiseRow(paidRow, paidLevel, true);
         if (engine::Entity* panel = paidRow->InfoTextContainer(); panel && container) {
-            // Its place stays; its size follows the container, which the opening maximises.
-            const glm::vec3 at = panel->Position();
+            // Above the rows and their mask; its size follows the container, which the opening maximises, and
+            // the row places it by its info button whenever it shows.
             panel->SetParent(container.Get());
-            panel->SetPosition(at);
             panel->SetAsLastSibling();
         }
     }
     UpdateChainPosition(progressData->currentLevel);
 }
 
+void VIPPopupView::ClearRows() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    if (scrollView) {
+        const std::vector<engine::Entity*> children = scrollView->Children();
+        for (size_t i = 1; i < children.size(); ++i) runtime.DestroyImmediate(children[i]);
+    }
+    // The paid rows' notes, moved out of their rows.
+    if (container) {
+        const std::vector<engine::Entity*> notes = container->Children();
+        for (engine::Entity* note : notes) runtime.DestroyImmediate(note);
+    }
+    chainInstance = nullptr;
+    vipLevelInstances.clear();
+    freeLevelInstances.clear();
+}
+
 void VIPPopupView::InitialiseRow(VIPLevel* row, ScriptableVIPLevel* level, bool paidTrack) {
     const vippass::State state = vippass::StateOf(*progressData, paidTrack, level->levelNumber - 1);
     if (paidTrack && state == vippass::State::Unlocked && !progressData->vip) {
-        // Reached but not bought: it shows locked, and its buttons still take the press that offers the pass.
+        // Reached but not bought: it shows locked, and its buttons take the press that offers the pass.
         row->Initialize(level, vippass::State::Locked, rewardSpritesDatabase);
-        for (const engine::Ref<engine::Button>& button : row->ClaimButtons())
-            if (button) button->SetEnabled(true);
+        for (const engine::Ref<engine::Button>& button : row->ClaimButtons()) {
+            if (!button) continue;
+            button->SetEnabled(true);
+            button->SetInteractable(true);
+        }
         return;
     }
     row->Initialize(level, state, rewardSpritesDatabase);
@@ -209,6 +229,7 @@ void VIPPopupView::DisablePurchaseButtons() {
     for (const engine::Ref<engine::Button>& button : vipButtons)
         if (button) button->SetInteractable(false);
     if (vipButtonVisual) vipButtonVisual->SetActive(false);
+    if (passOwnedVisual) passOwnedVisual->SetActive(true);
 }
 
 void VIPPopupView::UpdateChainPosition(int highestLevelUnlocked) {
@@ -324,18 +345,7 @@ void VIPPopupView::OnCloseAnimationFinished() {
     VIPController::OnLevelUp.Remove(this);
     levelUpConnected_ = false;
     if (container) container->SetLocalScale(containerScale_);
-    if (scrollView) {
-        engine::Runtime& runtime = engine::Runtime::Current();
-        const std::vector<engine::Entity*> children = scrollView->Children();
-        for (size_t i = 1; i < children.size(); ++i) runtime.DestroyImmediate(children[i]);
-    }
-    // The paid rows' info panels moved out of their rows.
-    if (container) {
-        for (engine::Entity* panel : container->Children()) engine::Runtime::Current().DestroyImmediate(panel);
-    }
-    chainInstance = nullptr;
-    vipLevelInstances.clear();
-    freeLevelInstances.clear();
+    ClearRows();
     BaseView::OnCloseClicked();
     BaseView::OnCloseAnimationFinished();
 }
@@ -366,15 +376,21 @@ void VIPPopupMediator::HandleLoadedAsset(engine::Template* pref) {
     }
 }
 
-void VIPPopupMediator::ShowReady() {
+engine::Task<> VIPPopupMediator::Show(std::any args) {
+    co_await UIMediatorBase::Show(std::move(args));
+    if (SeasonRunning()) co_return;
+    if (status == MediatorStatusType::Showed) co_await Hide({});
+    CameraFocus::CanInteract = true;
+}
+
+bool VIPPopupMediator::SeasonRunning() {
     VIPController* controller = VIPController::instance.Get();
-    // Without a running season there is nothing to show: the popup closes again at once.
-    if (!controller || !controller->SeasonRunning()) {
-        viewInstance->SetActive(false);
-        CameraFocus::CanInteract = true;
-        Hide({});
-        return;
-    }
+    return controller && controller->SeasonRunning();
+}
+
+void VIPPopupMediator::ShowReady() {
+    // Without a running season there is nothing to show; Show closes it again.
+    if (!SeasonRunning()) return;
     if (!connected_) {
         viewInstance->CloseClicked.Add(this, [this] { ClosePressed(); });
         viewInstance->OnLevelClaimed.Add(this,

@@ -101,6 +101,8 @@ private:
     engine::Routine AnimateBar(float target);
     engine::Routine AnimateScrollTo(float target);
     void InitialiseRow(VIPLevel* row, ScriptableVIPLevel* level, bool paidTrack);
+    // Takes down the rows, the chain and the notes of the last showing.
+    void ClearRows();
     void ShowBar();
 
     engine::Ref<engine::Animator> transitionAnimator;
@@ -117,6 +119,8 @@ private:
     engine::Ref<engine::Slider> progressBar;
     std::vector<engine::Ref<engine::Button>> vipButtons;
     engine::Ref<engine::Entity> vipButtonVisual;
+    // Shown in the offer's place while the pass is owned.
+    engine::Ref<engine::Entity> passOwnedVisual;
     engine::Ref<engine::Entity> windowBase;
     const RewardSpritesDatabase* rewardSpritesDatabase = nullptr;
     std::vector<VIPLevel*> vipLevelInstances;
@@ -148,6 +152,8 @@ public:
     void InfoPressed() {}
     void ClosePressed();
     void ClaimPressed(bool vip, int level, VIPLevel* levelReference);
+    // Without a running season the popup does not open: it closes again at once and the world takes presses.
+    engine::Task<> Show(std::any args) override;
 
 protected:
     engine::AssetReference GetAssetReference(ViewsConfig& config) override { return PopupRef(config, PopupType::VIP); }
@@ -156,6 +162,7 @@ protected:
     void HideReady() override;
 
 private:
+    static bool SeasonRunning();
     static engine::Routine ClaimRewardsAndSave(std::vector<EventReward> rewards, bool vip, int level,
                                                RewardsProvider* rewardsProvider, IUserService* userService);
 
