@@ -163,9 +163,9 @@ glm::vec2 Canvas::CanvasToView(glm::vec2 c) const {
     return {area.x + c.x * scale, area.y + area.w - c.y * scale};
 }
 
-glm::vec2 Canvas::ViewPointOf(const Entity& element) const {
+glm::vec2 Canvas::ViewPointOf(const Entity& element, glm::vec2 local) const {
     const Canvas* root = RootCanvas();
-    glm::vec2 point(ElementToCanvas(element) * glm::vec4(0, 0, 0, 1));
+    glm::vec2 point(ElementToCanvas(element) * glm::vec4(local, 0, 1));
     if (root->renderMode != RenderMode::World) return CanvasToView(point);
     Camera* camera = root->worldCamera.Get();
     if (!camera) camera = Camera::Main();
