@@ -56,10 +56,14 @@ std::vector<Stop> Stops() {
         {"LevelComplete", {kPlayer, "level 1", "autoplay", "until screen LevelComplete", "wait 2"}},
         {"DailyBonus", {kPlayer, "until button Play", "tap Daily", "until screen DailyBonus", "wait 1"}},
         {"PiggyBank", {kPlayer, "until button Play", "tap Piggy", "until screen PiggyBank", "wait 1"}},
+        {"VIP", {kPlayer, "until button Play", "tap Season", "until screen VIP", "wait 2.5"}},
+        {"VIPPurchase",
+         {kPlayer, "until button Play", "tap Season", "until screen VIP", "wait 2.5", "tap Unlock",
+          "until screen VIPPurchase", "wait 1"}},
         {"DesignComplete",
          {kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Plants", "wait 0.5", "tap Plants",
-          "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy", "until screen DesignComplete",
-          "wait 2"}},
+          "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy",
+          "until screen DesignComplete", "wait 2"}},
     };
 }
 

@@ -16,6 +16,7 @@
 #include "game/economy/IDailyBonusService.h"
 #include "game/economy/ILivesTimer.h"
 #include "game/economy/PiggyBank.h"
+#include "game/economy/VIPController.h"
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
@@ -578,6 +579,7 @@ void GameScreenMediator::SoundPlayed(const std::string& name) {
 void GameScreenMediator::OnUpdateProfile(UserData*) {
     UserData* record = userService ? userService->CurrentUser() : nullptr;
     if (!record || !viewInstance) return;
+    if (VIPController::HasProgressChanged(record->VIPProgress)) VIPController::SetProgress(record->VIPProgress);
     viewInstance->SetUserData(*record);
     viewInstance->VIPUpdateRequested.Raise();
     if (levelCount == 0) levelCount = static_cast<int>(engine::Resources::List<Level>("Levels/").size());
