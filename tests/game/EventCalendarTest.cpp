@@ -6,7 +6,9 @@
 #include "PlayerFixture.h"
 #include "engine/assets/Resources.h"
 #include "game/GameTypes.h"
+#include "game/economy/events/DeliveryCrate.h"
 #include "game/economy/events/EventController.h"
+#include "game/economy/events/EventMedallion.h"
 #include "game/economy/events/EventSchedule.h"
 #include "game/economy/events/EventsService.h"
 #include "game/framework/ApplicationService.h"
@@ -338,6 +340,37 @@ TEST_F(EventSavesTest, AWaitingSaveIsWrittenWhenTheGamePausesOrQuits) {
         const auto stored = Stored("Fishing-2027-03-01");
         EXPECT_EQ(stored && stored->Progresses.at(0).dateTime == opened, leave != Leave::Stay);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventLabelsTest, TimeLeftCountdownsAndRewardAmountsReadAsThePlayerSeesThem) {
+    using engine::TimeSpan;
+    auto span = [](int h, int m, double s) { return TimeSpan::FromSeconds(h * 3600.0 + m * 60.0 + s); };
+    struct Left {
+        TimeSpan left;
+        const char* medallion;
+        const char* crate;
+    };
+    for (const Left& c : {Left{span(51, 0, 0), "2 Days", "2 Days"}, Left{span(24, 0, 0), "0 H ", "0 H "},
+                          Left{span(20, 10, 0), "20 H ", "20 H "}, Left{span(1, 0, 0), "0 M 0 S", "0 M 0 S"},
+                          Left{span(0, 59, 59), "59 M 59 S", "59 M 59 S"}, Left{span(0, 12, 5), "12 M 5 S", "12 M 5 S"},
+                          Left{span(0, 0, 0.5), "Ended", "0 M 0 S"}}) {
+        EXPECT_EQ(EventMedallion::TimeLeftText(c.left), c.medallion) << c.medallion;
+        EXPECT_EQ(DeliveryCrate::CountdownText(c.left), c.crate) << c.crate;
+    }
+    struct Amount {
+        RewardType type;
+        int count;
+        const char* label;
+    };
+    for (const Amount& c :
+         {Amount{RewardType::InfinityLive, 5400, "90m"}, Amount{RewardType::InfinityHammer, 90, "1h 30m"},
+          Amount{RewardType::InfinityDynamite, 45, "45m"}, Amount{RewardType::InfinityColorBomb, 60, "1h 0m"},
+          Amount{RewardType::Coins, 150, "x150"}, Amount{RewardType::Life, 1, "x1"}})
+        EXPECT_EQ(DeliveryCrate::RewardLabel(c.type, c.count), c.label) << c.label;
 }
 
 }  // namespace
