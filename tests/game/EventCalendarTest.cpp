@@ -5,6 +5,8 @@
 #include "ContentBuild.h"
 #include "PlayerFixture.h"
 #include "engine/assets/Resources.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Template.h"
 #include "game/GameTypes.h"
 #include "game/economy/events/DeliveryCrate.h"
 #include "game/economy/events/EventController.h"
@@ -12,6 +14,7 @@
 #include "game/economy/events/EventSchedule.h"
 #include "game/economy/events/EventsService.h"
 #include "game/framework/ApplicationService.h"
+#include "game/world/CameraFocus.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +196,11 @@ EndDate: {day: 5, month: 3, year: 2027}
 MinimumLevel: 10
 Crates: [{Cooldown: 3600}, {Cooldown: 3600}]
 )");
+        content.Write("ui/Medallion.yaml", R"(name: Medallion
+DeliveryMedallion: {m_notification: Dot}
+children:
+  - {name: Dot, active: false}
+)");
         content.Write("Calendar/Fishing-2027-03-01.yaml", R"(type: FishingEventData
 StartDate: {day: 1, month: 3, year: 2027}
 EndDate: {day: 5, month: 3, year: 2027}
@@ -251,6 +259,42 @@ TEST_F(EventSavesTest, TheCalendarOffersAnEventFromItsMinimumLevelInCalendarOrde
     ASSERT_EQ(controller->GetActiveEvents().size(), 2u);
     EXPECT_EQ(controller->GetActiveEvents()[0]->Name(), "Delivery-2027-03-01");
     EXPECT_FALSE(controller->IsEventInDate("Delivery-2027-02-22"));
+}
+
+TEST_F(EventSavesTest, TheDeliveryMedallionLightsWhenTheFirstCrateIsReadyAndOpensOnlyOnceTheProgressIsRead) {
+    bool failRead = true;
+    MakeServices([&] { platform->Faults().documents.fail = failRead; });
+    SignIn();
+    Frames(2);
+    platform->Faults().documents.fail = failRead = false;
+    auto* made = runtime->Instantiate(*engine::Resources::Load<engine::Template>("ui/Medallion"));
+    auto* medallion = made->GetComponent<DeliveryMedallion>();
+    ASSERT_TRUE(medallion);
+    ASSERT_EQ(made->Children().size(), 1u);
+    engine::Entity* dot = made->Children()[0];
+    // Never opened: lit at once. The stored progress is not read yet, so a press opens nothing and leaves the gate.
+    medallion->Setup(&Delivery(), nullptr, nullptr);
+    EXPECT_TRUE(dot->ActiveSelf());
+    CameraFocus::CanInteract = true;
+    medallion->ButtonPress();
+    EXPECT_TRUE(CameraFocus::CanInteract);
+    ASSERT_TRUE(RunUntil([this] { return service->IsRestored(); }, 10));
+    medallion->ButtonPress();
+    EXPECT_FALSE(CameraFocus::CanInteract);  // it opens now
+
+    // Crate 0 opened ten minutes ago with an hour's cooldown: dark for fifty minutes, then lit.
+    const DateTime opened = DateTime::UtcNow() - TimeSpan::FromSeconds(600);
+    controller->AddEventProgressForEvent({0, opened}, Delivery().Name());
+    auto* again = runtime->Instantiate(*engine::Resources::Load<engine::Template>("ui/Medallion"));
+    again->GetComponent<DeliveryMedallion>()->Setup(&Delivery(), nullptr, nullptr);
+    engine::Entity* dark = again->Children().at(0);
+    Frames(2);
+    engine::WallClock::Advance(TimeSpan::FromSeconds(49 * 60));
+    Frames(2);
+    EXPECT_FALSE(dark->ActiveSelf());
+    engine::WallClock::Advance(TimeSpan::FromSeconds(61));
+    Frames(2);
+    EXPECT_TRUE(dark->ActiveSelf());
 }
 
 TEST_F(EventSavesTest, ABurstOfRequestsIsOneWriteOfEveryStateASecondAfterTheFirst) {
