@@ -73,6 +73,11 @@ std::vector<Stop> Stops() {
         {"LevelComplete", {kPlayer, "level 1", "autoplay", "until screen LevelComplete", "wait 2"}},
         {"DailyBonus", {kPlayer, "until button Play", "tap Daily", "until screen DailyBonus", "wait 1"}},
         {"PiggyBank", {kPlayer, "until button Play", "tap Piggy", "until screen PiggyBank", "wait 1"}},
+        // On a Tuesday, when a delivery runs, for a player past the level it waits for.
+        {"DeliveryEvent",
+         {R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 4, "Crystals": 60})",
+          "clock 2027-03-02T10:00:00Z", "until button Play", "wait 1", "tap DeliveryMedallion",
+          "until screen DeliveryEvent", "wait 4"}},
         {"VIP", {kPlayer, "until button Play", "tap Season", "until screen VIP", "wait 2.5"}},
         {"VIPPurchase",
          {kPlayer, "until button Play", "tap Season", "until screen VIP", "wait 2.5", "tap Unlock",
