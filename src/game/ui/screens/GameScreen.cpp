@@ -752,7 +752,9 @@ void GameScreenMediator::TryRunIntroCutscene() {
         case 3:
             SpawnVan();
             GrantTutorialCoins(400);
-            CustomizationScreenMediator::disableCloseButton = false;
+            // The kitchen's window waits for its purchase: a customization closed under it would leave the story
+            // waiting for a button no longer there. So the close button stays off here as at the stages before.
+            CustomizationScreenMediator::disableCloseButton = true;
             PlayTutorialCutscene(library ? library->YourCoinsCutsceneInfo() : nullptr,
                                  &GameScreenMediator::CompleteTutorial);
             break;
