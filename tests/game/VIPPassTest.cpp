@@ -1,9 +1,11 @@
 // The season pass's rules on a bare progress: XP unlocks one level at a time on both tracks, nothing past the last
-// level, the pass opens only locked paid levels already reached, claims are final, and the bar of a finished
-// season is full.
+// level, the pass opens only locked paid levels already reached, claims are final, the bar of a finished season is
+// full; and what the medallion's dot, a row's label and the popup's countdown make of them.
 #include "game/economy/EventReward.h"
 #include "game/economy/VIPLevel.h"
+#include "game/economy/VIPMedallion.h"
 #include "game/economy/VIPPass.h"
+#include "game/ui/popups/VIPPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,34 @@ TEST(VIPPassTest, ARowLabelsItsFirstRewardInMinutesForTimedRewards) {
                  {RewardType::Coins, 250, "x250"},
                  {RewardType::IncreasedLifeCap, 8, "x8"}};
     for (const auto& c : cases) EXPECT_EQ(VIPLevel::RewardLabel({c.kind, c.count}), c.label);
+}
+
+TEST(VIPPassTest, TheDotTellsOfAPaidRewardOnlyWithThePass) {
+    const struct {
+        const char* what;
+        VIPProgressData progress;
+        bool dot;
+    } cases[] = {
+        {"with the pass, paid rewards claimed and a free one waiting", Progress(2, 0, {C, U}, {C, C}, true), true},
+        {"with the pass, a paid one waiting", Progress(2, 0, {C, C}, {C, U}, true), true},
+        {"without the pass a paid one reached does not count", Progress(2, 0, {C, C}, {U, U}), false},
+        {"nothing waiting", Progress(2, 0, {C, L}, {C, L}, true), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VIPMedallion::RewardWaiting(c.progress), c.dot) << c.what;
+}
+
+TEST(VIPPassTest, TheCountdownShowsDaysThenHoursThenMinutesAndTheMagnitudeOncePast) {
+    using engine::TimeSpan;
+    const struct {
+        TimeSpan left;
+        const char* text;
+    } cases[] = {{TimeSpan::FromHours(53), "2d"},
+                 {TimeSpan::FromHours(24), "1d"},
+                 {TimeSpan::FromHours(1), "1h 0m"},
+                 {TimeSpan::FromMinutes(450), "7h 30m"},
+                 {TimeSpan::FromSeconds(59 * 60 + 30), "59m 30s"},
+                 {TimeSpan::FromSeconds(-303), "5m 3s"}};
+    for (const auto& c : cases) EXPECT_EQ(VIPPopupView::CountdownText(c.left), c.text);
 }
 
 }  // namespace

@@ -38,21 +38,20 @@ void VIPMedallion::Setup(EventData* data, IUIService* ui, GameScreenMediator* lo
     UpdateNotificationImage();
 }
 
-bool VIPMedallion::NotificationOn() const {
-    const std::shared_ptr<VIPProgressData> pass = progress();
-    if (!pass) return false;
+bool VIPMedallion::RewardWaiting(const VIPProgressData& pass) {
     const auto waiting = [](const std::vector<int>& states) {
         return std::any_of(states.begin(), states.end(),
                            [](int state) { return state == static_cast<int>(vippass::State::Unlocked); });
     };
-    if (pass->vip && waiting(pass->vipStates)) return true;
-    return waiting(pass->freeStates);
+    if (pass.vip && waiting(pass.vipStates)) return true;
+    return waiting(pass.freeStates);
 }
 
 void VIPMedallion::UpdateNotificationImage() {
     VIPMedallion* shown = instance.Get();
     if (!shown || !shown->GetEntity().ActiveSelf() || !shown->notification) return;
-    shown->notification->SetActive(shown->NotificationOn());
+    const std::shared_ptr<VIPProgressData> pass = shown->progress();
+    shown->notification->SetActive(pass && RewardWaiting(*pass));
 }
 
 void VIPMedallion::ButtonPress() {

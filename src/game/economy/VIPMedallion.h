@@ -27,7 +27,8 @@ public:
     // Opens the popup while the season runs and the lobby takes presses; only then is the interaction gate shut.
     void ButtonPress() override;
     void OpenEvent() override;
-    bool NotificationOn() const;
+    // Whether a reward of this progress waits to be claimed, as the dot tells it.
+    static bool RewardWaiting(const VIPProgressData& progress);
 
     void Awake() override;
     void Start() override;
