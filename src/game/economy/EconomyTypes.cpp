@@ -1,6 +1,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/economy/EconomyConfigs.h"
 #include "game/economy/EconomyEnums.h"
+#include "game/economy/FishingGame.h"
 #include "game/economy/RewardsLevelDatabase.h"
 
 void RegisterEconomyTypes() {
@@ -13,4 +14,5 @@ void RegisterEconomyTypes() {
           &RewardsLevelDatabase::StaticType()}) {
         TypeRegistry::Add(*type);
     }
+    RegisterFishingGameTypes();
 }
