@@ -55,6 +55,7 @@ private:
     engine::Template* adsManager = nullptr;
     engine::Template* cheatService = nullptr;
     engine::Template* purchaseService = nullptr;
+    engine::Template* eventController = nullptr;
     engine::Template* piggyBankController = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
