@@ -95,6 +95,15 @@ TEST_F(FishingGameTest, AStoppedNeedleStandsAndScoresNoSecondCastUntilReleased) 
     EXPECT_TRUE(metronome->StopNeedle());
 }
 
+TEST_F(FishingGameTest, AStopPastEveryZoneLandsTheWidest) {
+    metronome->prizes = {Zone(10, 2), Zone(40, 0), Zone(25, 1)};
+    PointNeedle(47);
+    EXPECT_FALSE(metronome->GetLandedSegmentPrize(47));
+    std::optional<MetronomeUI::Prize> won = metronome->StopNeedle();
+    ASSERT_TRUE(won);
+    EXPECT_EQ(won->fishingCrateNumber, 0);
+}
+
 TEST_F(FishingGameTest, TheFollowersMoveAndTurnWithTheNeedle) {
     Entity* left = runtime.CreateEntity("Left");
     Entity* right = runtime.CreateEntity("Right");

@@ -1,6 +1,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/economy/EconomyConfigs.h"
 #include "game/economy/EconomyEnums.h"
+#include "game/economy/FishingCrate.h"
 #include "game/economy/FishingGame.h"
 #include "game/economy/RewardsLevelDatabase.h"
 
@@ -15,4 +16,5 @@ void RegisterEconomyTypes() {
         TypeRegistry::Add(*type);
     }
     RegisterFishingGameTypes();
+    RegisterFishingCrateTypes();
 }

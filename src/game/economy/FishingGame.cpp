@@ -76,7 +76,15 @@ std::optional<MetronomeUI::Prize> MetronomeUI::StopNeedle() {
     if (isStopped) return std::nullopt;
     float angle = NeedleAngle();
     isStopped = true;
-    return GetLandedSegmentPrize(angle);
+    if (std::optional<Prize> landed = GetLandedSegmentPrize(angle)) return landed;
+    // Past every zone the cast still lands the widest one's crate: a cast that caught nothing would leave the rod
+    // casting for good.
+    const Prize* widest = nullptr;
+    for (const Prize& zone : prizes) {
+        if (!widest || zone.stoppedAngle > widest->stoppedAngle) widest = &zone;
+    }
+    if (!widest) return std::nullopt;
+    return *widest;
 }
 
 std::optional<MetronomeUI::Prize> MetronomeUI::GetLandedSegmentPrize(float currentAngle) const {

@@ -52,8 +52,8 @@ public:
 
     void Update() override;
 
-    // Stops the needle and scores the throw: the zone under it, or none when it is already stopped (a second cast
-    // is not scored before the needle is released) or when no zone holds the angle.
+    // Stops the needle and scores the throw: the zone under it, the widest when it stopped outside them all, or
+    // none when it is already stopped (a second cast is not scored before the needle is released) or has no zones.
     std::optional<Prize> StopNeedle();
     // The narrowest zone holding `currentAngle` (both ends included), the first in list order on a tie.
     std::optional<Prize> GetLandedSegmentPrize(float currentAngle) const;

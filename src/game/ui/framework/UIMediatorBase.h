@@ -51,10 +51,7 @@ public:
         co_await WaitLoading();
         if (targetStatus != MediatorStatusType::Showing) co_return;
         // A show during the close animation takes the view back: the close routine must not hide it afterwards.
-        if (closeRoutine_.Running()) {
-            closeRoutine_.Stop();
-            canPress_ = true;
-        }
+        TakeBackFromClosing();
         HandleArgs(std::move(args));
         status = MediatorStatusType::Showing;
         ShowReady();
@@ -99,6 +96,9 @@ protected:
     virtual void HandleLoadedAsset(engine::Template* pref) = 0;
 
     virtual void ShowReady() {
+        // Shown again during its close animation (a screen that shows itself straight through this), the view
+        // stays: the close routine must not hide it afterwards.
+        TakeBackFromClosing();
         viewInstance->SetActive(true);
         if (auto* animator = viewInstance->MainAnimator()) animator->SetTrigger(OpenAnimState);
     }
@@ -136,6 +136,12 @@ protected:
     TView* viewInstance = nullptr;
 
 private:
+    void TakeBackFromClosing() {
+        if (!closeRoutine_.Running()) return;
+        closeRoutine_.Stop();
+        canPress_ = true;
+    }
+
     // The first show or hide starts the one load; later ones wait for it, or go on at once once it is done.
     engine::Task<> WaitLoading() {
         if (status == MediatorStatusType::Unloaded) {

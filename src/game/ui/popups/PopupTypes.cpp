@@ -4,6 +4,8 @@
 #include "game/economy/PiggyBank.h"
 #include "game/ui/popups/DailyBonusPopup.h"
 #include "game/ui/popups/DailyFreeIap.h"
+#include "game/ui/popups/FishingScreen.h"
+#include "game/ui/popups/FishingStore.h"
 #include "game/ui/popups/PiggyBankPopup.h"
 
 void RegisterPopupTypes() {
@@ -16,5 +18,7 @@ void RegisterPopupTypes() {
           &DailyFreeIAPView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
+    RegisterFishingScreenTypes();
+    RegisterFishingStoreTypes();
     RegisterPopupContentRules();
 }
