@@ -37,6 +37,12 @@ engine::DateTime NextFreeTicket(const FishingEventData& data) {
     return engine::DateTime::UtcNow() + engine::TimeSpan::FromHours(data.CooldownInHoursPerFreeTicket);
 }
 
+// A point of the lake for the path camera to look at on a flight; the lake may still be hidden.
+engine::Entity* LakePoint(const char* name) {
+    engine::Entity* world = engine::Runtime::Current().Find("Environment WIP");
+    return world ? world->Find(std::string("Fishing Scene/") + name) : nullptr;
+}
+
 void OnArrival(State state, void* owner, std::function<void()> handler) {
     if (CameraViewState* view = CameraViewState::Find(state)) view->OnReachedViewTarget.Add(owner, std::move(handler));
 }
@@ -194,7 +200,7 @@ void FishingScreenMediator::Setup(FishingEventData* data) {
             if (auto* lobby = ui ? ui->TryToGetWindow<GameScreenMediator>() : nullptr) lobby->ShowCustomizationButtons();
         });
     }
-    CameraFocus::ChangeState(State::Fishing, true, nullptr);
+    CameraFocus::ChangeState(State::Fishing, true, LakePoint("Fishing Look"));
 
     EventController* controller = EventController::Manager;
     if (!controller) {
@@ -238,11 +244,15 @@ void FishingScreenMediator::HideLake() {
     if (engine::Entity* lake = fishingScene.Get()) lake->SetActive(false);
 }
 
+void FishingScreenMediator::HideReady() {
+    if (IsViewShowing()) UIMediatorBase::HideReady();
+}
+
 bool FishingScreenMediator::IsViewShowing() const { return viewInstance && viewInstance->GetEntity().ActiveInHierarchy(); }
 
 void FishingScreenMediator::OpenStore() {
     if (!uiService || !viewInstance) return;
-    UIMediatorBase::HideReady();
+    HideReady();
     uiService->ShowPopup<FishingStorePopupWindowMediator>();
     auto* store = uiService->TryToGetWindow<FishingStorePopupWindowMediator>();
     if (!store) return;
@@ -282,7 +292,9 @@ void FishingScreenMediator::PlayerCasted() {
     OnUpdateProgress.Raise();
 }
 
-void FishingScreenMediator::MoveCamToWater() { CameraFocus::ChangeState(State::FishingLoot, true, nullptr); }
+void FishingScreenMediator::MoveCamToWater() {
+    CameraFocus::ChangeState(State::FishingLoot, true, LakePoint("Haul Look"));
+}
 
 void FishingScreenMediator::GenerateLoot() {
     if (!viewInstance || !eventData) return;
@@ -335,7 +347,8 @@ void FishingScreenMediator::OnCloseClicked() {
     CameraViewState* current = CameraFocus::viewState;
     if (!current || current->state != State::Fishing) return;
     UIMediatorBase::OnCloseClicked();
-    CameraFocus::ChangeState(State::Main, true, nullptr);
+    // Home looking at the van again.
+    CameraFocus::ChangeState(State::Main, true, engine::Runtime::Current().Find("LookTarget"));
 }
 
 void RegisterFishingScreenTypes() { engine::TypeRegistry::Add(FishingEventScreenView::StaticType()); }

@@ -108,6 +108,8 @@ protected:
     void HandleLoadedAsset(engine::Template* pref) override;
     // Showing the mediator does not show the view: the view shows when the camera has arrived at the lake.
     void ShowReady() override {}
+    // A view that is not showing (the free-ticket notice came first) has nothing to close.
+    void HideReady() override;
     void OnCloseClicked() override;
 
 private:
