@@ -31,6 +31,14 @@ using scenario::Json;
 // A Thursday, the first day of a fishing event of the calendar.
 constexpr const char* kThursday = "2027-03-04T10:00:00Z";
 
+// The prize crate set down on the jetty, if one is there.
+FishingCrate* Prize() {
+    for (FishingCrate* crate : engine::Runtime::Current().FindObjectsOfType<FishingCrate>()) {
+        if (crate->CollectionType() == FishingCrate::FishingCollectionType::ShownAsPrize) return crate;
+    }
+    return nullptr;
+}
+
 class Game : public scenario::Game {
 public:
     explicit Game(const std::string& now = kThursday, const std::string& data = "")
@@ -73,6 +81,53 @@ public:
         EventProgressState* progress = screen ? screen->Progress() : nullptr;
         return progress && !progress->Progresses.empty() ? progress->Progresses[0].dateTime : engine::DateTime();
     }
+    static int Crystals(const Json& state) { return state["record"]["Crystals"].get<int>(); }
+
+    // Opens the running fishing event as its medallion does.
+    void OpenFishing() {
+        auto* ui = engine::Runtime::Current().FindObjectOfType<UIService>();
+        ASSERT_TRUE(ui && Event());
+        ui->ShowPopup<FishingScreenMediator>();
+        ui->TryToGetWindow<FishingScreenMediator>()->Setup(Event());
+    }
+    // Frames until `done` holds; false after `seconds` of game time.
+    template <typename F>
+    bool Until(F done, double seconds = 30) {
+        for (double t = 0; t < seconds; t += 1 / 30.0) {
+            if (done()) return true;
+            Run("wait 0.0333");
+        }
+        return done();
+    }
+    // Waits for the moment a tap stops the needle within a few degrees of `target`, taps Cast and answers where
+    // the needle stopped.
+    float CastAt(float target) {
+        MetronomeUI* dial = Needle();
+        EXPECT_TRUE(dial);
+        if (!dial) return 0;
+        // A tap lands a frame after it is made: the needle moves a frame's turn meanwhile.
+        const float lead = dial->speed / 30;
+        Until([&] {
+            float next = dial->NeedleAngle() + (dial->movingRight ? lead : -lead);
+            return !dial->isStopped && std::abs(next - target) <= lead / 2 + 0.01f;
+        });
+        Run("tap Cast");
+        EXPECT_TRUE(dial->isStopped);
+        return dial->NeedleAngle();
+    }
+    // Opens the prize crate, collects it, and waits for the lake's screen to come back.
+    void Collect() {
+        EXPECT_TRUE(Until([] { return Prize() && AtView(CameraViewState::State::FishingClaim) && !CameraFocus::IsBlending(); }));
+        Run("tap Open");
+        EXPECT_TRUE(Until([] { return Prize() && Prize()->HasOpened(); }, 3));
+        Run("tap Open\nuntil screen FishingEvent\nuntil button Cast");
+    }
+    // Casts and collects.
+    float CastAndCollect(float target) {
+        float stopped = CastAt(target);
+        Collect();
+        return stopped;
+    }
 
 private:
     static playtest::Options Options(const std::string& data, const std::string& now) {
@@ -82,33 +137,110 @@ private:
     }
 };
 
-[[maybe_unused]] bool Showing(const Json& state, const std::string& screen) { return Has(state["screens"], screen); }
+bool Showing(const Json& state, const std::string& screen) { return Has(state["screens"], screen); }
 
-TEST(FishingTest, Look) {
-    Game game;
-    game.Arrive();
-    ASSERT_TRUE(Game::Event());
-    auto* ui = engine::Runtime::Current().FindObjectOfType<UIService>();
-    ui->ShowPopup<FishingScreenMediator>();
-    ui->TryToGetWindow<FishingScreenMediator>()->Setup(Game::Event());
-    game.Run("until screen FishingFreeTicket\nwait 1\nshot /tmp/fish/notice.png\ntap Collect\nuntil screen FishingEvent\nwait 1\nshot /tmp/fish/screen.png");
-    Json state = game.State();
-    std::cout << state["screens"].dump() << state["buttons"].dump() << state["texts"].dump() << "\n";
-    game.Run("tap Cast");
-    for (int i = 0; i < 12; ++i) {
-        Json st = game.Run("wait 0.25\nstate");
-        auto* cam = engine::Runtime::Current().Find("Main Camera");
-        glm::vec3 f = cam->Forward();
-        std::cout << st["camera"].dump() << " fwd " << f.x << "," << f.y << "," << f.z << "\n";
-        if (i == 6) game.Run("shot /tmp/fish/haul.png");
+// The device's time zone for a scope.
+class Zone {
+public:
+    explicit Zone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) previous_ = old;
+        setenv("TZ", tz, 1);
+        tzset();
     }
-    game.Run("wait 2\nshot /tmp/fish/prize.png");
+    ~Zone() {
+        if (previous_.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", previous_.c_str(), 1);
+        tzset();
+    }
+
+private:
+    std::string previous_;
+};
+
+struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tilvaro-fishing-" + std::to_string(getpid()));
+    Folder() { std::filesystem::remove_all(path); }
+    ~Folder() { std::filesystem::remove_all(path); }
+};
+
+// Which of the event's crates the needle's angle lands: the narrowest zone that holds it.
+int CrateAt(float angle) {
+    MetronomeUI* dial = Game::Needle();
+    std::optional<MetronomeUI::Prize> zone = dial ? dial->GetLandedSegmentPrize(angle) : std::nullopt;
+    return zone ? zone->fishingCrateNumber : -1;
+}
+
+
+TEST(FishingTest, ACastsTimingPicksTheCrateAndTicketsRunOutAndAreBought) {
+    Game game;
+    game.Arrive(R"(, "Crystals": 150)");
+    game.OpenFishing();
+    // The first visit: three tickets, told by the notice, the next free one due in an hour.
+    game.Run("until screen FishingFreeTicket\ntap Collect\nuntil screen FishingEvent\nuntil button Cast");
+    EXPECT_EQ(Game::Tickets(), 3);
+    const engine::DateTime due = Game::FreeTicketAt();
+    EXPECT_NEAR((due - engine::DateTime::UtcNow()).TotalSeconds(), 3600, 30);
+
+    const char* crates[] = {"SeaCrate", "Chest", "GoldenChest"};
+    int tickets = 3;
+    for (float target : {0.f, 38.f, -15.f}) {
+        Json before = game.State();
+        float stopped = game.CastAt(target);
+        const int expected = CrateAt(stopped);
+        // One ticket spent and saved before the camera reaches the water.
+        EXPECT_EQ(Game::Tickets(), --tickets);
+        // The flight to the water ends well within the four seconds before the camera moves on; the screen is
+        // gone once its closing has played.
+        double flight = 0.5;
+        game.Run("wait 0.5");
+        EXPECT_FALSE(Showing(game.State(), "FishingEvent"));
+        EXPECT_TRUE(game.Until([&] {
+            flight += 1 / 30.0;
+            return Prize() != nullptr;
+        }, 4));
+        EXPECT_LT(flight, 3.0);
+        FishingCrate* prize = Prize();
+        ASSERT_TRUE(prize);
+        EXPECT_EQ(prize->GetEntity().Name().rfind(crates[expected], 0), 0u) << "stopped at " << stopped;
+        // The prize's set is paid as it is shown.
+        const Crate& crate = Game::Event()->Crates[expected];
+        int crystals = 0;
+        for (const EventReward& reward : crate.PossibleRewards[prize->RewardNumber()].eventRewards)
+            crystals += reward.rewardType == RewardType::Crystals ? reward.rewardCount : 0;
+        game.Run("wait 1");
+        EXPECT_EQ(Game::Crystals(game.State()), Game::Crystals(before) + crystals);
+        game.Collect();
+    }
+    // Aimed at the gold, the centre, and at the two outer bands: each its own crate.
+    EXPECT_EQ(Game::Tickets(), 0);
+    EXPECT_EQ(Game::FreeTicketAt(), due);  // casts do not move the free ticket
+
+    // No tickets: the cast button opens the store, which sells five for 100 crystals.
+    game.Run("tap Cast\nuntil screen FishingStore\nwait 0.5");
+    Json state = game.State();
+    EXPECT_FALSE(Showing(state, "FishingEvent"));
+    const int crystals = Game::Crystals(state);
+    ASSERT_GE(crystals, 100);
+    game.Run("tap Buy\nuntil screen FishingEvent\nuntil button Cast\nwait 1.5");
     state = game.State();
-    std::cout << state["screens"].dump() << state["buttons"].dump() << state["texts"].dump() << Game::AtView(CameraViewState::State::Fishing) << "\n";
-    game.Run("tap Open\nwait 0.6\nshot /tmp/fish/opening.png\nwait 1\nshot /tmp/fish/opened.png\ntap Open\nwait 3\nshot /tmp/fish/back.png");
-    state = game.State();
-    std::cout << state["screens"].dump() << state["buttons"].dump() << state["texts"].dump() << Game::AtView(CameraViewState::State::Fishing) << "\n";
-    game.Run("tap Plus\nwait 1\nshot /tmp/fish/store.png");
+    EXPECT_EQ(Game::Crystals(state), crystals - 100);
+    EXPECT_TRUE(Has(state["texts"], "5"));
+    EXPECT_EQ(Game::Tickets(), 5);
+    EXPECT_NEAR((Game::FreeTicketAt() - engine::DateTime::UtcNow()).TotalSeconds(), 3600, 5);
+    bool reported = false;
+    for (const Json& event : state["events"]) reported |= event.dump().find("fishingtickets") != std::string::npos;
+    EXPECT_TRUE(reported) << state["events"].dump();
+
+    // Short of crystals the buy goes to the shop and takes nothing; the shop's close brings the store back.
+    game.Run(R"(put users/me {"Crystals": 40})");
+    game.Run("wait 1.5\ntap Plus\nuntil screen FishingStore\nwait 0.5\ntap Buy\nuntil screen Shop\nwait 1");
+    EXPECT_EQ(Game::Crystals(game.State()), 40);
+    EXPECT_EQ(Game::Tickets(), 5);
+    game.Run("tap Close\nuntil screen FishingStore\nwait 0.5\ntap Close\nuntil screen FishingEvent\nuntil button Cast");
+    EXPECT_EQ(Game::Tickets(), 5);
 }
 
 }  // namespace
