@@ -65,9 +65,8 @@ bool CentreOf(const engine::Entity& entity, glm::vec2& view) {
     auto* rect = entity.GetComponent<engine::RectTransform>();
     auto* canvas = entity.GetComponentInParent<engine::Canvas>();
     if (!rect || !canvas) return false;
-    glm::vec2 centre = rect->Rect().Center();
-    glm::vec4 point = canvas->ElementToCanvas(entity) * glm::vec4(centre, 0, 1);
-    view = canvas->CanvasToView(glm::vec2(point));
+    // Through the camera for a canvas in the world, such as a delivery crate's.
+    view = canvas->ViewPointOf(entity, rect->Rect().Center());
     return true;
 }
 

@@ -170,8 +170,8 @@ glm::vec2 Canvas::CanvasToView(glm::vec2 c) const {
     return {area.x + c.x * scale, area.y + area.w - c.y * scale};
 }
 
-glm::vec2 Canvas::ViewPointOf(const Entity& element) const {
-    return CanvasToView(glm::vec2(ElementToCanvas(element) * glm::vec4(0, 0, 0, 1)));
+glm::vec2 Canvas::ViewPointOf(const Entity& element, glm::vec2 local) const {
+    return CanvasToView(glm::vec2(ElementToCanvas(element) * glm::vec4(local, 0, 1)));
 }
 
 bool Canvas::ViewToCanvas(glm::vec2 px, glm::vec2& out) const {

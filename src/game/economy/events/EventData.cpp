@@ -4,7 +4,9 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Template.h"
 #include "game/economy/EconomyEnums.h"
+#include "game/economy/events/DeliveryCrate.h"
 #include "game/economy/events/EventController.h"
+#include "game/economy/events/EventMedallion.h"
 #include "game/economy/events/EventSchedule.h"
 #include "game/player/AdsEnums.h"
 
@@ -145,7 +147,8 @@ void RegisterEventTypes() {
     for (const engine::TypeInfo* type :
          {&EventDate::StaticType(), &CrateRewards::StaticType(), &Crate::StaticType(), &EventData::StaticType(),
           &DeliveryEventData::StaticType(), &FishingEventData::StaticType(), &EventSchedule::Entry::StaticType(),
-          &EventSchedule::StaticType(), &EventController::StaticType()}) {
+          &EventSchedule::StaticType(), &EventController::StaticType(), &EventMedallion::StaticType(),
+          &DeliveryMedallion::StaticType(), &DeliveryCrate::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     EventSchedule::RegisterGenerator();

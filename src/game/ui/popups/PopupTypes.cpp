@@ -4,6 +4,7 @@
 #include "game/economy/PiggyBank.h"
 #include "game/ui/popups/DailyBonusPopup.h"
 #include "game/ui/popups/DailyFreeIap.h"
+#include "game/ui/popups/DeliveryEventScreen.h"
 #include "game/ui/popups/FishingScreen.h"
 #include "game/ui/popups/FishingStore.h"
 #include "game/ui/popups/PiggyBankPopup.h"
@@ -15,7 +16,7 @@ void RegisterPopupTypes() {
           &PiggyBankMedallion::StaticType(), &PiggyBankAnimationForwarder::StaticType(),
           &PiggyBankPopupView::RewardIconAndValues::StaticType(), &PiggyBankPopupView::StaticType(),
           &DailyBonusPanel::StaticType(), &DailyBonusPopupView::StaticType(), &DailyFreeIAP::StaticType(),
-          &DailyFreeIAPView::StaticType()}) {
+          &DailyFreeIAPView::StaticType(), &DeliveryEventScreenView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     RegisterFishingScreenTypes();

@@ -19,6 +19,8 @@
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
+#include "game/economy/events/EventController.h"
+#include "game/economy/events/EventMedallion.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/PurchasesEnum.h"
@@ -313,9 +315,22 @@ void GameScreenView::HideEventMedallions() {
     medallions.clear();
 }
 
-// The event medallions stand under leftMedallionsTranform, the last active event first. The events come with the
-// event calendar; until then the list is only emptied.
-void GameScreenView::RebuildMedallions() { HideEventMedallions(); }
+// The event medallions stand under leftMedallionsTranform, before the lobby's own, the last active event first.
+void GameScreenView::RebuildMedallions() {
+    HideEventMedallions();
+    EventController* events = EventController::Manager.Get();
+    if (!events || !leftMedallionsTranform) return;
+    for (EventData* event : events->GetActiveEvents()) {
+        if (!event->Medallion) continue;
+        engine::Entity* made = engine::Runtime::Current().Instantiate(*event->Medallion, leftMedallionsTranform.Get());
+        if (!made) continue;
+        made->SetName(WithoutCloneSuffix(made->Name()));
+        if (EventMedallion* medallion = made->GetComponent<EventMedallion>())
+            medallion->Setup(event, uiService, mediator);
+        made->SetAsFirstSibling();
+        medallions.push_back(made);
+    }
+}
 
 void GameScreenView::ForceOpenPiggyBank() {
     GameScreenView* view = instance.Get();
