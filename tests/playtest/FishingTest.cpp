@@ -44,10 +44,12 @@ public:
     explicit Game(const std::string& now = kThursday, const std::string& data = "")
         : scenario::Game(Options(data, now)) {}
 
-    // A player past the events' level, through the story, and in the lobby with the van's icons built.
+    // A player past the events' level, through the story, not yet asked for a rating, and in the lobby with the
+    // van's icons built.
     void Arrive(const std::string& fields = "") {
         Run("pref GDPR 1\n"
-            R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 7, "LastMatch2Level": 12)" +
+            R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 7, "LastMatch2Level": 12, )"
+            R"("ShowRateUsAtLevel": 99)" +
             fields +
             "}\n"
             "until screen Game\nwait 8");
@@ -241,6 +243,56 @@ TEST(FishingTest, ACastsTimingPicksTheCrateAndTicketsRunOutAndAreBought) {
     EXPECT_EQ(Game::Tickets(), 5);
     game.Run("tap Close\nuntil screen FishingStore\nwait 0.5\ntap Close\nuntil screen FishingEvent\nuntil button Cast");
     EXPECT_EQ(Game::Tickets(), 5);
+}
+
+TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
+    Game game;
+    game.Arrive(R"(, "Crystals": 20)");
+    game.OpenFishing();
+    game.Run("until screen FishingFreeTicket\ntap Collect\nuntil screen FishingEvent\nuntil button Cast\nwait 0.5");
+
+    // The store closed while the lake's screen is still playing its closing: the screen takes itself back.
+    game.Run("tap Plus\ntap Close\nuntil screen FishingStore\ntap Panel/Close\nwait 1");
+    Json state = game.State();
+    EXPECT_TRUE(Showing(state, "FishingEvent")) << state["screens"].dump();
+    EXPECT_FALSE(Showing(state, "FishingStore"));
+    EXPECT_TRUE(Has(state["buttons"], "Cast") && Has(state["buttons"], "Plus")) << state["buttons"].dump();
+
+    // Offline, the store's way to more crystals is the lost-connection popup; back at the lake both buttons work.
+    game.Run("online off\nuntil screen LostConnection\nwait 0.5\ntap Close\nwait 1\ntap Plus\nuntil screen FishingStore\nwait 0.5\ntap Buy\nuntil screen LostConnection\nwait 1");
+    game.Run("tap Close\nwait 1");
+    EXPECT_TRUE(Showing(game.State(), "FishingStore"));
+    game.Run("tap Close\nuntil screen FishingEvent\nuntil button Plus\nuntil button Cast\nonline on");
+    EXPECT_EQ(Game::Tickets(), 3);
+
+    // A cast hides the screen: neither the store nor a second cast answers while it closes and the camera flies
+    // (the buttons slide away too fast for a tap; pressed all the same).
+    game.Run("tap Cast");
+    auto* view = engine::Runtime::Current().FindObjectOfType<FishingEventScreenView>();
+    ASSERT_TRUE(view);
+    view->OpenStore();
+    view->TryCast();
+    game.Run("wait 0.2");
+    view->OpenStore();
+    view->TryCast();
+    game.Run("wait 1");
+    state = game.State();
+    EXPECT_FALSE(Showing(state, "FishingStore"));
+    EXPECT_EQ(Game::Tickets(), 2);
+    game.Collect();
+    EXPECT_EQ(Game::Tickets(), 2);
+
+    // Two quick presses on close: one flight home, the lobby back once, the lake hidden.
+    int arrivals = 0;
+    CameraViewState::Find(CameraViewState::State::Main)->OnReachedViewTarget.Add(&arrivals, [&arrivals] { ++arrivals; });
+    game.Run("tap Close\ntap Close");
+    game.Run("until button Play\nwait 4");
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_TRUE(Game::AtView(CameraViewState::State::Main));
+    EXPECT_FALSE(engine::Runtime::Current().Find("Fishing Scene"));
+    state = game.State();
+    EXPECT_TRUE(Showing(state, "Game"));
+    EXPECT_FALSE(Showing(state, "FishingEvent"));
 }
 
 }  // namespace

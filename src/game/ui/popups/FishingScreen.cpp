@@ -344,8 +344,9 @@ void FishingScreenMediator::ClaimRewards(RewardType type, int value) {
 }
 
 void FishingScreenMediator::OnCloseClicked() {
+    // Only from the lake, and not while the screen is already closing (to the store, say).
     CameraViewState* current = CameraFocus::viewState;
-    if (!current || current->state != State::Fishing) return;
+    if (!current || current->state != State::Fishing || !CanPress()) return;
     UIMediatorBase::OnCloseClicked();
     // Home looking at the van again.
     CameraFocus::ChangeState(State::Main, true, engine::Runtime::Current().Find("LookTarget"));
