@@ -4,6 +4,7 @@
 // ticket store closed while the lake's screen is still closing, a cast or store press outside the lake's view and
 // a second close press; and the store's buttons after the offline way to the shop.
 #include "GameScript.h"
+#include "playtest/GameProbe.h"
 
 #include "engine/scene/Runtime.h"
 #include "game/economy/FishingCrate.h"
@@ -53,6 +54,8 @@ public:
             fields +
             "}\n"
             "until screen Game\nwait 8");
+        // A new day's bonus opens by itself over the lobby; taken, it goes.
+        if (Has(State()["screens"], "DailyBonus")) Run("tap Claim\nwait 1.5\ntap Collect\nwait 2");
     }
 
     // The running fishing event of the calendar.
@@ -87,6 +90,8 @@ public:
 
     // Opens the running fishing event as its medallion does.
     void OpenFishing() {
+        // As the medallion, only once the stored progress has been read.
+        EXPECT_TRUE(Until([] { return EventController::Manager && EventController::Manager->IsRestored(); }));
         auto* ui = engine::Runtime::Current().FindObjectOfType<UIService>();
         ASSERT_TRUE(ui && Event());
         ui->ShowPopup<FishingScreenMediator>();
@@ -293,6 +298,108 @@ TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
     state = game.State();
     EXPECT_TRUE(Showing(state, "Game"));
     EXPECT_FALSE(Showing(state, "FishingEvent"));
+}
+
+// Opens the event and answers whether the free-ticket notice came first (then collected).
+bool Visit(Game& game) {
+    game.OpenFishing();
+    EXPECT_TRUE(game.Until([] {
+        Json screens = playtest::GameProbe::Screens(engine::Runtime::Current());
+        return Has(screens, "FishingFreeTicket") || Has(screens, "FishingEvent");
+    }, 10));
+    bool notice = Showing(game.State(), "FishingFreeTicket");
+    if (notice) game.Run("wait 0.5\ntap Collect");
+    // The screen's opening ends with the world's gate open.
+    game.Run("until screen FishingEvent\nuntil button Cast\nwait 0.5");
+    return notice;
+}
+
+double SecondsUntil(engine::DateTime when) { return (when - engine::DateTime::UtcNow()).TotalSeconds(); }
+
+TEST(FishingTest, TicketsComeBackOnTheirTimerAcrossRelaunchesZonesAndDaylightSaving) {
+    Folder data;
+    const std::string first = "Fishing-2027-03-04";
+    engine::DateTime due;
+    {
+        // Los Angeles, Thursday noon: the first visit's three tickets, all cast.
+        Zone zone("America/Los_Angeles");
+        Game game("2027-03-04T20:00:00Z", data.path.string());
+        game.Arrive();
+        ASSERT_EQ(Game::Event()->Name(), first);
+        EXPECT_TRUE(Visit(game));
+        EXPECT_EQ(Game::Tickets(), 3);
+        due = Game::FreeTicketAt();
+        EXPECT_NEAR(SecondsUntil(due), 3600, 30);
+        for (int i = 0; i < 3; ++i) game.CastAndCollect(0);
+        EXPECT_EQ(Game::Tickets(), 0);
+        EXPECT_EQ(Game::FreeTicketAt(), due);
+        game.Run("wait 2");
+    }
+    {
+        // Brisbane, twenty minutes on: the same event with no tickets, so the cast goes to the store.
+        Zone zone("Australia/Brisbane");
+        Game game("2027-03-04T20:20:00Z", data.path.string());
+        game.Arrive();
+        EXPECT_FALSE(Visit(game));
+        EXPECT_EQ(Game::Tickets(), 0);
+        EXPECT_EQ(Game::FreeTicketAt(), due);
+        game.Run("tap Cast\nuntil screen FishingStore\nwait 0.5\ntap Panel/Close\nuntil screen FishingEvent");
+        EXPECT_EQ(Game::Tickets(), 0);
+    }
+    {
+        // An hour and ten minutes after the first visit: one free ticket, not two, and the next an hour away.
+        Zone zone("Australia/Brisbane");
+        Game game("2027-03-04T21:10:00Z", data.path.string());
+        game.Arrive();
+        EXPECT_TRUE(Visit(game));
+        EXPECT_EQ(Game::Tickets(), 1);
+        EXPECT_NEAR(SecondsUntil(Game::FreeTicketAt()), 3600, 30);
+        game.Run("wait 2");
+    }
+    {
+        // The next week's event in Los Angeles, half an hour before the clocks go forward: a fresh three.
+        Zone zone("America/Los_Angeles");
+        Game game("2027-03-14T09:30:00Z", data.path.string());
+        game.Arrive();
+        ASSERT_EQ(Game::Event()->Name(), "Fishing-2027-03-11");
+        EXPECT_TRUE(Visit(game));
+        EXPECT_EQ(Game::Tickets(), 3);
+        due = Game::FreeTicketAt();
+        EXPECT_NEAR(SecondsUntil(due), 3600, 30);
+        for (int i = 0; i < 3; ++i) game.CastAndCollect(0);
+        game.Run("wait 2");
+    }
+    {
+        // Twenty minutes later the local clock reads an hour and twenty minutes on; the ticket still waits.
+        Zone zone("America/Los_Angeles");
+        Game game("2027-03-14T09:52:00Z", data.path.string());
+        game.Arrive();
+        EXPECT_FALSE(Visit(game));
+        EXPECT_EQ(Game::Tickets(), 0);
+        EXPECT_EQ(Game::FreeTicketAt(), due);
+    }
+    {
+        Zone zone("America/Los_Angeles");
+        Game game("2027-03-14T10:31:00Z", data.path.string());
+        game.Arrive();
+        EXPECT_TRUE(Visit(game));
+        EXPECT_EQ(Game::Tickets(), 1);
+        game.Run("wait 2");
+    }
+    {
+        // Three months on, in Brisbane: a new event starts afresh, and the old ones keep what they had.
+        Zone zone("Australia/Brisbane");
+        Game game("2027-06-03T02:00:00Z", data.path.string());
+        game.Arrive();
+        EXPECT_TRUE(Visit(game));
+        EXPECT_EQ(Game::Tickets(), 3);
+        game.Run("wait 2");
+        Json stored = game.Run("get users/me/Events/" + first);
+        const std::string save = stored["value"]["save"].get<std::string>();
+        EventProgressState state = EventProgressState::FromJson(save);
+        ASSERT_EQ(state.Progresses.size(), 1u);
+        EXPECT_EQ(state.Progresses[0].progress, 1);
+    }
 }
 
 }  // namespace
