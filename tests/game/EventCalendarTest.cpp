@@ -5,11 +5,16 @@
 #include "ContentBuild.h"
 #include "PlayerFixture.h"
 #include "engine/assets/Resources.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Template.h"
 #include "game/GameTypes.h"
+#include "game/economy/events/DeliveryCrate.h"
 #include "game/economy/events/EventController.h"
+#include "game/economy/events/EventMedallion.h"
 #include "game/economy/events/EventSchedule.h"
 #include "game/economy/events/EventsService.h"
 #include "game/framework/ApplicationService.h"
+#include "game/world/CameraFocus.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +196,11 @@ EndDate: {day: 5, month: 3, year: 2027}
 MinimumLevel: 10
 Crates: [{Cooldown: 3600}, {Cooldown: 3600}]
 )");
+        content.Write("ui/Medallion.yaml", R"(name: Medallion
+DeliveryMedallion: {m_notification: Dot}
+children:
+  - {name: Dot, active: false}
+)");
         content.Write("Calendar/Fishing-2027-03-01.yaml", R"(type: FishingEventData
 StartDate: {day: 1, month: 3, year: 2027}
 EndDate: {day: 5, month: 3, year: 2027}
@@ -249,6 +259,42 @@ TEST_F(EventSavesTest, TheCalendarOffersAnEventFromItsMinimumLevelInCalendarOrde
     ASSERT_EQ(controller->GetActiveEvents().size(), 2u);
     EXPECT_EQ(controller->GetActiveEvents()[0]->Name(), "Delivery-2027-03-01");
     EXPECT_FALSE(controller->IsEventInDate("Delivery-2027-02-22"));
+}
+
+TEST_F(EventSavesTest, TheDeliveryMedallionLightsWhenTheFirstCrateIsReadyAndOpensOnlyOnceTheProgressIsRead) {
+    bool failRead = true;
+    MakeServices([&] { platform->Faults().documents.fail = failRead; });
+    SignIn();
+    Frames(2);
+    platform->Faults().documents.fail = failRead = false;
+    auto* made = runtime->Instantiate(*engine::Resources::Load<engine::Template>("ui/Medallion"));
+    auto* medallion = made->GetComponent<DeliveryMedallion>();
+    ASSERT_TRUE(medallion);
+    ASSERT_EQ(made->Children().size(), 1u);
+    engine::Entity* dot = made->Children()[0];
+    // Never opened: lit at once. The stored progress is not read yet, so a press opens nothing and leaves the gate.
+    medallion->Setup(&Delivery(), nullptr, nullptr);
+    EXPECT_TRUE(dot->ActiveSelf());
+    CameraFocus::CanInteract = true;
+    medallion->ButtonPress();
+    EXPECT_TRUE(CameraFocus::CanInteract);
+    ASSERT_TRUE(RunUntil([this] { return service->IsRestored(); }, 10));
+    medallion->ButtonPress();
+    EXPECT_FALSE(CameraFocus::CanInteract);  // it opens now
+
+    // Crate 0 opened ten minutes ago with an hour's cooldown: dark for fifty minutes, then lit.
+    const DateTime opened = DateTime::UtcNow() - TimeSpan::FromSeconds(600);
+    controller->AddEventProgressForEvent({0, opened}, Delivery().Name());
+    auto* again = runtime->Instantiate(*engine::Resources::Load<engine::Template>("ui/Medallion"));
+    again->GetComponent<DeliveryMedallion>()->Setup(&Delivery(), nullptr, nullptr);
+    engine::Entity* dark = again->Children().at(0);
+    Frames(2);
+    engine::WallClock::Advance(TimeSpan::FromSeconds(49 * 60));
+    Frames(2);
+    EXPECT_FALSE(dark->ActiveSelf());
+    engine::WallClock::Advance(TimeSpan::FromSeconds(61));
+    Frames(2);
+    EXPECT_TRUE(dark->ActiveSelf());
 }
 
 TEST_F(EventSavesTest, ABurstOfRequestsIsOneWriteOfEveryStateASecondAfterTheFirst) {
@@ -338,6 +384,37 @@ TEST_F(EventSavesTest, AWaitingSaveIsWrittenWhenTheGamePausesOrQuits) {
         const auto stored = Stored("Fishing-2027-03-01");
         EXPECT_EQ(stored && stored->Progresses.at(0).dateTime == opened, leave != Leave::Stay);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventLabelsTest, TimeLeftCountdownsAndRewardAmountsReadAsThePlayerSeesThem) {
+    using engine::TimeSpan;
+    auto span = [](int h, int m, double s) { return TimeSpan::FromSeconds(h * 3600.0 + m * 60.0 + s); };
+    struct Left {
+        TimeSpan left;
+        const char* medallion;
+        const char* crate;
+    };
+    for (const Left& c : {Left{span(51, 0, 0), "2 Days", "2 Days"}, Left{span(24, 0, 0), "0 H ", "0 H "},
+                          Left{span(20, 10, 0), "20 H ", "20 H "}, Left{span(1, 0, 0), "0 M 0 S", "0 M 0 S"},
+                          Left{span(0, 59, 59), "59 M 59 S", "59 M 59 S"}, Left{span(0, 12, 5), "12 M 5 S", "12 M 5 S"},
+                          Left{span(0, 0, 0.5), "Ended", "0 M 0 S"}}) {
+        EXPECT_EQ(EventMedallion::TimeLeftText(c.left), c.medallion) << c.medallion;
+        EXPECT_EQ(DeliveryCrate::CountdownText(c.left), c.crate) << c.crate;
+    }
+    struct Amount {
+        RewardType type;
+        int count;
+        const char* label;
+    };
+    for (const Amount& c :
+         {Amount{RewardType::InfinityLive, 5400, "90m"}, Amount{RewardType::InfinityHammer, 90, "1h 30m"},
+          Amount{RewardType::InfinityDynamite, 45, "45m"}, Amount{RewardType::InfinityColorBomb, 60, "1h 0m"},
+          Amount{RewardType::Coins, 150, "x150"}, Amount{RewardType::Life, 1, "x1"}})
+        EXPECT_EQ(DeliveryCrate::RewardLabel(c.type, c.count), c.label) << c.label;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/rig/CameraBrain.h"
+#include "engine/rig/VirtualCamera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -29,8 +31,6 @@
 #include "game/vans/VanParts.h"
 #include "game/world/CameraFocus.h"
 #include "game/world/WorldEnums.h"
-#include "engine/rig/CameraBrain.h"
-#include "engine/rig/VirtualCamera.h"
 
 #include <nlohmann/json.hpp>
 
@@ -116,8 +116,10 @@ Json GameProbe::Screens(engine::Runtime& runtime) {
     // Views that stand in the scene on their own, such as the splash, come first.
     for (const engine::Entity* root : runtime.Roots()) {
         auto* view = root->GetComponent<BaseView>();
-        if (view && root->ActiveInHierarchy()) screens.push_back(ScreenNames::NameOf(view->Type()));
-        else AddViews(root, screens);
+        if (view && root->ActiveInHierarchy())
+            screens.push_back(ScreenNames::NameOf(view->Type()));
+        else
+            AddViews(root, screens);
     }
     if (auto* ui = runtime.FindObjectOfType<UIService>()) {
         AddViews(ui->WindowsParent(), screens);

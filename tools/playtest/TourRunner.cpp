@@ -56,10 +56,15 @@ std::vector<Stop> Stops() {
         {"LevelComplete", {kPlayer, "level 1", "autoplay", "until screen LevelComplete", "wait 2"}},
         {"DailyBonus", {kPlayer, "until button Play", "tap Daily", "until screen DailyBonus", "wait 1"}},
         {"PiggyBank", {kPlayer, "until button Play", "tap Piggy", "until screen PiggyBank", "wait 1"}},
+        // On a Tuesday, when a delivery runs, for a player past the level it waits for.
+        {"DeliveryEvent",
+         {R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 4, "Crystals": 60})",
+          "clock 2027-03-02T10:00:00Z", "until button Play", "wait 1", "tap DeliveryMedallion",
+          "until screen DeliveryEvent", "wait 4"}},
         {"DesignComplete",
          {kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Plants", "wait 0.5", "tap Plants",
-          "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy", "until screen DesignComplete",
-          "wait 2"}},
+          "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy",
+          "until screen DesignComplete", "wait 2"}},
     };
 }
 

@@ -140,7 +140,9 @@ EventProgressState EventProgressState::FromJson(const std::string& text) {
     return state;
 }
 
-// The calendar's records, the schedule that makes them, and the controller.
+void RegisterEventContentRules();
+
+// The calendar's records, the schedule that makes them, the controller, the medallions and the delivery crates.
 void RegisterEventTypes() {
     using engine::TypeRegistry;
     TypeRegistry::AddEnum(engine::EnumTraits<EventData::EventTypes>::Info());
@@ -152,4 +154,5 @@ void RegisterEventTypes() {
         TypeRegistry::Add(*type);
     }
     EventSchedule::RegisterGenerator();
+    RegisterEventContentRules();
 }
