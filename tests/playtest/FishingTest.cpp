@@ -257,7 +257,7 @@ TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
     game.Run("until screen FishingFreeTicket\ntap Collect\nuntil screen FishingEvent\nuntil button Cast\nwait 0.5");
 
     // The store closed while the lake's screen is still playing its closing: the screen takes itself back.
-    game.Run("tap Plus\ntap Close\nuntil screen FishingStore\ntap Panel/Close\nwait 1");
+    game.Run("tap Plus\nuntil screen FishingStore\ntap Panel/Close\nwait 1");
     Json state = game.State();
     EXPECT_TRUE(Showing(state, "FishingEvent")) << state["screens"].dump();
     EXPECT_FALSE(Showing(state, "FishingStore"));

@@ -23,6 +23,18 @@ std::vector<Json> RunScript(const std::string& script) {
 
 
 
+// Every answer succeeded, but for the second of two presses in a row: the popup the first one closes may no
+// longer take it ("no control").
+void ExpectAllOkButTheSecondPress(const std::vector<Json>& answers, size_t second) {
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (i == second && !answers[i]["ok"].get<bool>()) {
+            EXPECT_NE(answers[i]["error"].get<std::string>().find("no control"), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(answers[i]["ok"].get<bool>()) << i << ": " << answers[i].dump();
+    }
+}
+
 // A player who has accepted the terms, so that the lobby asks nothing first.
 const char* kPlayer =
     "pref GDPR 1\n"
@@ -36,7 +48,7 @@ TEST(LevelEndTest, AContinueIsPaidOnceAndGivingUpOffersTheLevelAgain) {
                                                 "tap Pay\ntap Pay\nwait 2\nstate\nautoplay\n"
                                                 "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\ntap Rocket\nwait 2\nstate\n"
                                                 "tap Play\nuntil screen GameField\nstate\n");
-    for (const Json& answer : answers) ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    ExpectAllOkButTheSecondPress(answers, answers.size() - 14);
     const Json& offered = answers[answers.size() - 16];
     EXPECT_TRUE(Has(offered["buttons"], "Pay") && Has(offered["buttons"], "GiveUp"));
     const Json& paid = answers[answers.size() - 12];
@@ -56,7 +68,7 @@ TEST(LevelEndTest, ARefillIsSoldOnlyBelowTheCapAndOnlyOnce) {
                                                 "until button Play\ntap Lives\nwait 1\nstate\n"
                                                 "tap Refill\ntap Refill\nwait 2\nstate\n"
                                                 "tap Lives\nwait 1\nstate\n");
-    for (const Json& answer : answers) ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    ExpectAllOkButTheSecondPress(answers, answers.size() - 6);
     const Json& low = answers[answers.size() - 8];
     EXPECT_EQ(low["screens"].back(), "MoreLives");
     EXPECT_TRUE(Has(low["buttons"], "Refill"));

@@ -246,6 +246,20 @@ TEST(ShopTest, TheShopComesBackToWhereItWasOpenedFromAndClosesOnGoingOffline) {
     }
 }
 
+// A press on the pregame's crystals as it closes opens no shop over a popup on its way out, which nothing would
+// bring the lobby back from: the popup takes no press once its close has begun.
+TEST(ShopTest, ThePregameClosingOpensNoShop) {
+    Game game;
+    const Json lobby =
+        game.Run(Lobby(R"(, "Crystals": 3)") + "tap Play\nwait 1.5\ntap Close\nstate");
+    ASSERT_EQ(lobby["screens"].back(), "Pregame");
+    // Where the crystals' plus is, pressed in the frame after the close.
+    game.Run("tap-at 497 40");
+    const Json after = game.Run("wait 2\nstate");
+    EXPECT_EQ(after["screens"], Json::array({"Game"})) << after["screens"].dump();
+    EXPECT_TRUE(Has(after["buttons"], "Play"));
+}
+
 TEST(ShopTest, TheOfferBuysOnlyThePackOnShowAndRecordsOnlyItsOwnPurchase) {
     {
         // The store does not sell the first pack: nothing is on show, and a press buys nothing at all.

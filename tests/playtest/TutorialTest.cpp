@@ -228,6 +228,45 @@ TEST(TutorialTest, AResumedStageStoresTheCoinsItStartsFrom) {
     }
 }
 
+// A run started again at the kitchen's stage: its tray waits for the purchase, as in an unbroken first run; closed
+// under the window that points at the price, it would leave the story waiting for a button no longer there.
+TEST(TutorialTest, AResumedKitchenStageKeepsItsTrayOpenUntilTheKitchenIsBought) {
+    const std::string data = Folder("kitchen");
+    Game game(data);
+    game.Do(R"(put users/me {"TutorialStagesCompleted": 3, "LastMatch2Level": 2})");
+    game.Tap("Kitchen");
+    game.Tap("Kitchen");
+    game.Tap("Look 1");
+    game.Do("wait 1");
+    game.Do("tap \"Look 3\"");
+    game.Do("wait 1");
+    game.Do("tap Close");
+    game.Do("wait 1");
+    EXPECT_TRUE(Has(game.State()["screens"], "Customization"));
+    EXPECT_TRUE(game.FinishStory()) << game.State().dump();
+    std::filesystem::remove_all(data);
+}
+
+// While the story waits on the first level, the player wanders off and buys another look of the walls: no window of
+// the story asked for it, so the lobby comes back after it as after any purchase, and the story goes on.
+TEST(TutorialTest, APurchaseTheStoryDidNotAskForBringsTheLobbyBack) {
+    const std::string data = Folder("wander");
+    Game game(data);
+    // The first run up to the first level's pregame, the walls bought on the way.
+    PlayFirstRun(game, 0, 8);
+    game.Do("until screen Pregame");
+    game.Do(R"(put users/me {"Coins": 5000})");
+    game.Tap("Close");
+    game.Tap("Walls");
+    game.Tap("Look 3");
+    game.Tap("Buy");
+    game.Do("wait 3");
+    const Json lobby = game.State();
+    EXPECT_TRUE(Has(lobby["buttons"], "Play")) << lobby.dump();
+    EXPECT_TRUE(game.FinishStory()) << game.State().dump();
+    std::filesystem::remove_all(data);
+}
+
 TEST(TutorialTest, WithTheStoryOffANewPlayerStillStartsOnTheFirstVan) {
     auto answers = scenario::RunScript("pref AreCutscenesDisabled 1\nuntil button Play\nuntil button Walls\nstate\n");
     const Json& lobby = answers.back();

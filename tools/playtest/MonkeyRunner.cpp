@@ -143,13 +143,18 @@ private:
         return (start + engine::TimeSpan::FromSeconds(3600.0 * Roll(365 * 24) + Roll(3600))).ToString();
     }
 
-    // A random player: somewhere in the campaign, with some coins, crystals and lives, the story seen or not.
+    // A random player: somewhere in the campaign, with some coins, crystals and lives, the story finished or at
+    // one of its stages. The story's stages come before its second level (its start puts the player back at the
+    // first), so an unfinished story goes with the level its stage reaches.
     std::string StageOfProgress() {
-        engine::Json record{{"LastMatch2Level", 1 + Roll(10)},
+        const bool storyDone = Roll(3) != 0;
+        const int stage = storyDone ? 4 : Roll(4);
+        const int level = storyDone || stage == 0 ? 1 + Roll(10) : stage == 3 ? 2 : 1;
+        engine::Json record{{"LastMatch2Level", level},
                             {"Coins", Roll(4) * Roll(800)},
                             {"Crystals", Roll(3) * Roll(120)},
-                            {"TutorialComplete", Roll(3) != 0},
-                            {"TutorialStagesCompleted", Roll(3) != 0 ? 4 : Roll(4)}};
+                            {"TutorialComplete", storyDone && Roll(2) == 0},
+                            {"TutorialStagesCompleted", stage}};
         Do("pref Lives " + std::to_string(Roll(6)));
         return "put users/me " + record.dump();
     }
@@ -260,6 +265,7 @@ int RunMonkey(const Options& options, std::ostream& out) {
     int steps = 0, errors = 0, locks = 0;
     std::set<std::string> screens;
     engine::Json firstFailure;
+    engine::Json firstLock;
     std::set<std::string> distinctErrors;
     auto tally = [&](const engine::Json& line) {
         if (line.contains("first_error")) distinctErrors.insert(line["first_error"].get<std::string>());
@@ -268,6 +274,8 @@ int RunMonkey(const Options& options, std::ostream& out) {
         locks += line.value("locks", 0);
         for (const auto& screen : line["screens"]) screens.insert(screen.get<std::string>());
         if (line.contains("script") && firstFailure.is_null()) firstFailure = line;
+        // The first locked session too, when an error came first: each failure is repeated by its own script.
+        if (line.value("locks", 0) > 0 && firstLock.is_null() && line.contains("script")) firstLock = line["script"];
     };
     const bool clean = RunInWorkers(
         sessions, options.jobs,
@@ -286,6 +294,7 @@ int RunMonkey(const Options& options, std::ostream& out) {
     if (!firstFailure.is_null()) {
         if (firstFailure.contains("first_error")) result["first_error"] = firstFailure["first_error"];
         result["script"] = firstFailure["script"];
+        if (!firstLock.is_null() && firstLock != firstFailure["script"]) result["lock_script"] = firstLock;
     }
     out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return clean && errors == 0 && locks == 0 && steps == total ? 0 : 1;

@@ -15,6 +15,7 @@
 #include "game/economy/LivesTimer.h"
 #include "game/economy/PiggyBank.h"
 #include "game/economy/RewardsProvider.h"
+#include "game/economy/VIPController.h"
 #include "game/economy/events/EventController.h"
 #include "game/economy/events/EventsService.h"
 #include "game/framework/AddressableService.h"
@@ -68,7 +69,8 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("cheatService", &BootContext::cheatService)
         .Field("purchaseService", &BootContext::purchaseService)
         .Field("eventController", &BootContext::eventController)
-        .Field("piggyBankController", &BootContext::piggyBankController);
+        .Field("piggyBankController", &BootContext::piggyBankController)
+        .Field("vipController", &BootContext::vipController);
 }
 
 void BootContext::SetupContainers() {
@@ -128,6 +130,7 @@ void BootContext::SetupContainers() {
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
     c.BindSingleton<IBoostersService, BoostersService>();  // 33
+    if (vipController) c.BindTemplate<VIPController>(vipController, scene);  // 34
 }
 
 void BootContext::Update() {

@@ -57,6 +57,7 @@ private:
     engine::Template* purchaseService = nullptr;
     engine::Template* eventController = nullptr;
     engine::Template* piggyBankController = nullptr;
+    engine::Template* vipController = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };

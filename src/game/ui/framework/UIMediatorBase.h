@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/framework/DiContainer.h"
 #include "game/framework/IAddressableService.h"
 #include "game/framework/IApplicationService.h"
@@ -140,6 +141,7 @@ private:
         if (!closeRoutine_.Running()) return;
         closeRoutine_.Stop();
         canPress_ = true;
+        SetViewTakesPresses(true);
     }
 
     // The first show or hide starts the one load; later ones wait for it, or go on at once once it is done.
@@ -177,7 +179,8 @@ private:
     }
 
     // Waits out the close animation (the length of the state the animator is in once the frame has taken the
-    // trigger), then hides the view. Presses wait until it is done.
+    // trigger), then hides the view. Presses wait until it is done: the mediator's own checks, and every control
+    // of the view, which would otherwise open what it leads to over a screen already on its way out.
     engine::Routine OnCloseAnimationFinished() {
         canPress_ = false;
         engine::Animator* animator = viewInstance ? viewInstance->MainAnimator() : nullptr;
@@ -187,12 +190,26 @@ private:
             canPress_ = true;
             co_return;
         }
+        SetViewTakesPresses(false);
         co_await engine::EndOfFrame();
         float length = animator->GetCurrentStateInfo(0).length;
         co_await engine::Seconds(length);
         viewInstance->OnCloseAnimationFinished();
+        SetViewTakesPresses(true);
         CloseAnimationFinished();
         canPress_ = true;
+    }
+
+    // The view's canvas group, made when it has none, lets its controls act or not.
+    void SetViewTakesPresses(bool takes) {
+        if (!viewInstance) return;
+        engine::Entity& root = viewInstance->GetEntity();
+        auto* group = root.GetComponent<engine::CanvasGroup>();
+        if (!group) {
+            if (takes) return;
+            group = root.AddComponent<engine::CanvasGroup>();
+        }
+        group->interactable = takes;
     }
 
     bool canPress_ = false;

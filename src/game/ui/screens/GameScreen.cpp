@@ -16,6 +16,7 @@
 #include "game/economy/IDailyBonusService.h"
 #include "game/economy/ILivesTimer.h"
 #include "game/economy/PiggyBank.h"
+#include "game/economy/VIPController.h"
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
@@ -578,6 +579,7 @@ void GameScreenMediator::SoundPlayed(const std::string& name) {
 void GameScreenMediator::OnUpdateProfile(UserData*) {
     UserData* record = userService ? userService->CurrentUser() : nullptr;
     if (!record || !viewInstance) return;
+    if (VIPController::HasProgressChanged(record->VIPProgress)) VIPController::SetProgress(record->VIPProgress);
     viewInstance->SetUserData(*record);
     viewInstance->VIPUpdateRequested.Raise();
     if (levelCount == 0) levelCount = static_cast<int>(engine::Resources::List<Level>("Levels/").size());
@@ -750,7 +752,9 @@ void GameScreenMediator::TryRunIntroCutscene() {
         case 3:
             SpawnVan();
             GrantTutorialCoins(400);
-            CustomizationScreenMediator::disableCloseButton = false;
+            // The kitchen's window waits for its purchase: a customization closed under it would leave the story
+            // waiting for a button no longer there. So the close button stays off here as at the stages before.
+            CustomizationScreenMediator::disableCloseButton = true;
             PlayTutorialCutscene(library ? library->YourCoinsCutsceneInfo() : nullptr,
                                  &GameScreenMediator::CompleteTutorial);
             break;
