@@ -257,7 +257,7 @@ TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
     game.Run("until screen FishingFreeTicket\ntap Collect\nuntil screen FishingEvent\nuntil button Cast\nwait 0.5");
 
     // The store closed while the lake's screen is still playing its closing: the screen takes itself back.
-    game.Run("tap Plus\nuntil screen FishingStore\ntap Panel/Close\nwait 1");
+    game.Run("tap Plus\nuntil screen FishingStore\nwait 0.0333\ntap Panel/Close\nwait 1");
     Json state = game.State();
     EXPECT_TRUE(Showing(state, "FishingEvent")) << state["screens"].dump();
     EXPECT_FALSE(Showing(state, "FishingStore"));
@@ -290,7 +290,9 @@ TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
     // Two quick presses on close: one flight home, the lobby back once, the lake hidden.
     int arrivals = 0;
     CameraViewState::Find(CameraViewState::State::Main)->OnReachedViewTarget.Add(&arrivals, [&arrivals] { ++arrivals; });
-    game.Run("tap Close\ntap Close");
+    // The second press reaches the screen as a bound control or a second finger would, though its controls lock.
+    game.Run("tap Close");
+    view->CloseClicked.Raise();
     game.Run("until button Play\nwait 4");
     EXPECT_EQ(arrivals, 1);
     EXPECT_TRUE(Game::AtView(CameraViewState::State::Main));

@@ -16,6 +16,7 @@ EventsService::~EventsService() {
     if (applicationService) {
         applicationService->PauseTriggered().Remove(this);
         applicationService->OnQuitTriggered().Remove(this);
+        applicationService->DestroyTriggered().Remove(this);
     }
 }
 
@@ -34,6 +35,8 @@ void EventsService::Initialize() {
             if (paused) FlushPendingSave();
         });
         applicationService->OnQuitTriggered().Add(this, [this] { FlushPendingSave(); });
+        // The application service is a scene object, which may go before the container that holds this.
+        applicationService->DestroyTriggered().Add(this, [this] { applicationService = nullptr; });
     }
 }
 
