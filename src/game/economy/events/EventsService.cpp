@@ -13,11 +13,7 @@
 EventsService::~EventsService() {
     *alive = false;
     if (firestoreService) firestoreService->LoginSuccess().Remove(this);
-    if (applicationService) {
-        applicationService->PauseTriggered().Remove(this);
-        applicationService->OnQuitTriggered().Remove(this);
-        applicationService->DestroyTriggered().Remove(this);
-    }
+    // The application service is a scene object, which may have gone before this; its handlers test `alive`.
 }
 
 void EventsService::Inject(Injection& in) {
@@ -31,12 +27,12 @@ void EventsService::Inject(Injection& in) {
 void EventsService::Initialize() {
     if (firestoreService) firestoreService->LoginSuccess().Add(this, [this] { RestoreEventData(); });
     if (applicationService) {
-        applicationService->PauseTriggered().Add(this, [this](bool paused) {
-            if (paused) FlushPendingSave();
+        applicationService->PauseTriggered().Add(this, [this, alive = alive](bool paused) {
+            if (*alive && paused) FlushPendingSave();
         });
-        applicationService->OnQuitTriggered().Add(this, [this] { FlushPendingSave(); });
-        // The application service is a scene object, which may go before the container that holds this.
-        applicationService->DestroyTriggered().Add(this, [this] { applicationService = nullptr; });
+        applicationService->OnQuitTriggered().Add(this, [this, alive = alive] {
+            if (*alive) FlushPendingSave();
+        });
     }
 }
 
