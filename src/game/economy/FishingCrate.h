@@ -21,7 +21,6 @@ class LineRenderer;
 }  // namespace engine
 
 struct Crate;
-class IUserService;
 class RewardSpritesDatabase;
 
 class FishingCrate : public engine::Component {
@@ -63,8 +62,6 @@ public:
 private:
     void Play(const char* state);
 
-    // Declared for injection; the player is read through the game manager.
-    IUserService* userService = nullptr;
     FishingCollectionType m_fishingCollectionType = FishingCollectionType::PullingFromWater;
     engine::Ref<engine::Animator> m_collectionAnimator;
     engine::Ref<engine::LineRenderer> m_lineRenderer;

@@ -74,7 +74,6 @@ private:
     engine::Ref<FishingRodCast> fishingRodCast;
     engine::Ref<engine::Button> m_castButton;
     engine::Ref<engine::Button> m_storeButton;
-    bool isOnline = false;
 };
 
 class FishingScreenMediator : public UIMediatorBase<FishingEventScreenView> {
