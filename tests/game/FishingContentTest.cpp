@@ -1,7 +1,8 @@
 // The shipped fishing event as the game will find it: the dial's prize zones nest and the widest reaches past the
 // needle's widest swing, so every stop lands a crate of the event; each crate has a template with a prize crate on
-// it, reward sets that are none of them empty and that its labels can show, and the states its set-up and button
-// play; and five tickets cost 100 crystals.
+// it, reward sets that are none of them empty and that its labels can show, the states its set-up and button play
+// and the hooks its animations call; the lake's screen opens the world's gate as it opens; and five tickets cost 100
+// crystals.
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Resources.h"
@@ -96,6 +97,43 @@ TEST_F(FishingContentTest, EachCrateHasAPrizeTemplateAndRewardSetsItCanShow) {
         for (engine::Text* text : made->GetComponentsInChildren<engine::Text>(true))
             if (text->GetEntity().Name() == "Count") labels.push_back(text);
         for (const CrateRewards& set : crate.PossibleRewards) EXPECT_LE(set.eventRewards.size(), labels.size());
+    }
+}
+
+// The operations a state of the controller calls.
+std::vector<std::string> Calls(const engine::AnimatorController& controller, const std::string& name) {
+    std::vector<std::string> calls;
+    for (const engine::AnimatorLayer& layer : controller.layers)
+        for (const engine::AnimatorState& state : layer.states)
+            if (state.name == name)
+                for (const engine::AnimationEvent& event : state.Clip().events) calls.push_back(event.operation);
+    return calls;
+}
+
+bool Has(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// Without these hooks the player is stuck: the lake's screen opens the world's gate at the end of its opening, and
+// a prize crate lets itself be collected once opened and flies the camera home once collected.
+TEST_F(FishingContentTest, TheAnimationsCallTheHooksTheScreenAndCratesWaitFor) {
+    auto* screen = Make<FishingEventScreenView>("views/FishingEventScreen");
+    ASSERT_TRUE(screen && screen->MainAnimator() && screen->MainAnimator()->Controller());
+    const engine::AnimatorController& open = *screen->MainAnimator()->Controller();
+    std::string opened;
+    for (const engine::AnimatorTransition& transition : open.layers.at(0).transitions)
+        if (transition.trigger == "Open") opened = transition.to;
+    EXPECT_TRUE(Has(Calls(open, opened), "OnUIShow")) << opened;
+
+    auto* event = engine::Resources::Load<FishingEventData>("Events/Fishing");
+    ASSERT_TRUE(event);
+    for (const Crate& crate : event->Crates) {
+        ASSERT_TRUE(crate.CratePrefab);
+        engine::Entity* made = runtime->Instantiate(*crate.CratePrefab, nullptr);
+        auto* animator = made->GetComponentInChildren<engine::Animator>(true);
+        ASSERT_TRUE(animator && animator->Controller());
+        EXPECT_TRUE(Has(Calls(*animator->Controller(), FishingCrate::kOpeningState), "FlagAsOpened"));
+        EXPECT_TRUE(Has(Calls(*animator->Controller(), FishingCrate::kCollectState), "HasCollected"));
     }
 }
 
