@@ -101,6 +101,8 @@ public:
     ScriptableVIPSeason* GetSeasonData() const { return season; }
     // The season runs now, by the database service's clock.
     bool SeasonRunning() const;
+    // The record is there and the season has been looked for: a pass bought now goes to the right season.
+    bool Started() const { return started_; }
     ScriptableVIPLevel* GetDataForFreeLevel(int level) const;
     ScriptableVIPLevel* GetDataForVIPLevel(int level) const;
     // The seasons there are to choose from, in load order.
