@@ -66,6 +66,7 @@ public:
     glm::mat4 ElementToCanvas(const Entity& element) const;
     // A view pixel (origin top left, y down) in canvas units; false when the canvas cannot be hit there.
     bool ViewToCanvas(glm::vec2 viewPixel, glm::vec2& canvasPoint) const;
+    // A point in canvas units in view pixels; a world canvas's through its camera (its own, else the main one).
     glm::vec2 CanvasToView(glm::vec2 canvasPoint) const;
     // Where an element's pivot appears in the view, in view pixels; through the camera that shows a world canvas
     // (its own, else the main one). For effects that fly between the world and the interface.

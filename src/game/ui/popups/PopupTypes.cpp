@@ -8,6 +8,8 @@
 #include "game/ui/popups/DailyBonusPopup.h"
 #include "game/ui/popups/DailyFreeIap.h"
 #include "game/ui/popups/DeliveryEventScreen.h"
+#include "game/ui/popups/FishingScreen.h"
+#include "game/ui/popups/FishingStore.h"
 #include "game/ui/popups/PiggyBankPopup.h"
 #include "game/ui/popups/VIPPopup.h"
 #include "game/ui/popups/VIPPurchasePopup.h"
@@ -24,6 +26,8 @@ void RegisterPopupTypes() {
           &VIPMedallion::StaticType(), &VIPPopupView::StaticType(), &VIPPurchasePopupView::StaticType()}) {
         TypeRegistry::Add(*type);
     }
+    RegisterFishingScreenTypes();
+    RegisterFishingStoreTypes();
     RegisterPopupContentRules();
     RegisterSeasonContentRules();
 }
