@@ -49,6 +49,12 @@ const std::vector<std::string> kOpenPanel = {"pref GDPR 1", kLevelPlayer,  "unti
                                              "wait 1",      "tap Version", "tap Version",       "tap Version",
                                              "wait 1",      "tap Close",   "wait 1"};
 
+// A Friday, when the fishing event runs: its medallion pressed on a first visit, which gives the starting tickets.
+const std::vector<std::string> kAtTheLake = {"clock 2027-03-05T10:00:00Z",  "pref GDPR 1",
+                                             kLevelPlayer,                  "until button FishingMedallion",
+                                             "wait 1",                      "tap FishingMedallion",
+                                             "until screen FishingFreeTicket"};
+
 std::vector<std::string> With(std::vector<std::string> lines, const std::vector<std::string>& more) {
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
@@ -107,6 +113,14 @@ std::vector<Stop> Stops() {
          With(inLevel, {"autoplay 0 3", "tap SettingsButton", "wait 1", "tap Exit", "until screen QuitMatch2",
                         "wait 1"})},
         {"BuyBoosterts", With(inLevel, {"tap Booster2", "until screen BuyBoosterts", "wait 1"})},
+        {"DeliveryEvent",
+         {"clock 2027-03-02T10:00:00Z", "pref GDPR 1", kLevelPlayer, "until button DeliveryMedallion", "wait 1",
+          "tap DeliveryMedallion", "until screen DeliveryEvent", "wait 3"}},
+        {"FishingFreeTicket", With(kAtTheLake, {"wait 1"})},
+        {"FishingEvent", With(kAtTheLake, {"wait 1", "tap Collect", "until screen FishingEvent", "wait 2"})},
+        {"FishingStore",
+         With(kAtTheLake, {"wait 1", "tap Collect", "until screen FishingEvent", "wait 2", "tap Plus",
+                           "until screen FishingStore", "wait 1"})},
         {"DesignComplete",
          {kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Plants", "wait 0.5", "tap Plants",
           "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy",

@@ -150,7 +150,7 @@ void RegisterEventTypes() {
          {&EventDate::StaticType(), &CrateRewards::StaticType(), &Crate::StaticType(), &EventData::StaticType(),
           &DeliveryEventData::StaticType(), &FishingEventData::StaticType(), &EventSchedule::Entry::StaticType(),
           &EventSchedule::StaticType(), &EventController::StaticType(), &EventMedallion::StaticType(),
-          &DeliveryMedallion::StaticType(), &DeliveryCrate::StaticType()}) {
+          &DeliveryMedallion::StaticType(), &FishingMedallion::StaticType(), &DeliveryCrate::StaticType()}) {
         TypeRegistry::Add(*type);
     }
     EventSchedule::RegisterGenerator();

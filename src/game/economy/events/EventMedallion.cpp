@@ -7,6 +7,7 @@
 #include "game/economy/events/EventController.h"
 #include "game/ui/framework/IUIService.h"
 #include "game/ui/popups/DeliveryEventScreen.h"
+#include "game/ui/popups/FishingScreen.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/world/CameraFocus.h"
 #include "game/world/Fauna.h"
@@ -22,6 +23,9 @@ void EventMedallion::Describe(engine::TypeBuilder<EventMedallion>& t) {
 
 TILVARO_DEFINE_TYPE(DeliveryMedallion)
 void DeliveryMedallion::Describe(engine::TypeBuilder<DeliveryMedallion>&) {}
+
+TILVARO_DEFINE_TYPE(FishingMedallion)
+void FishingMedallion::Describe(engine::TypeBuilder<FishingMedallion>&) {}
 
 namespace {
 EventProgressState* ProgressOf(const EventData& data) {
@@ -135,4 +139,24 @@ void DeliveryMedallion::OpenEvent() {
     uiService->ShowPopup<DeliveryScreenMediator>();
     if (DeliveryScreenMediator* screen = uiService->TryToGetWindow<DeliveryScreenMediator>())
         screen->Setup(&dynamic_cast<DeliveryEventData&>(*eventData));
+}
+
+// The fishing event.
+
+void FishingMedallion::Setup(EventData* data, IUIService* ui, GameScreenMediator* lobby) {
+    EventMedallion::Setup(data, ui, lobby);
+    uiService = ui;
+}
+
+void FishingMedallion::ButtonPress() {
+    if (!eventData || !CanOpen()) return;
+    CameraFocus::CanInteract = false;
+    OpenEvent();
+}
+
+void FishingMedallion::OpenEvent() {
+    if (!uiService || !eventData) return;
+    uiService->ShowPopup<FishingScreenMediator>();
+    if (FishingScreenMediator* screen = uiService->TryToGetWindow<FishingScreenMediator>())
+        screen->Setup(&dynamic_cast<FishingEventData&>(*eventData));
 }

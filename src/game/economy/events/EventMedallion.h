@@ -2,7 +2,8 @@
 // The lobby's button for one running event: the time left until the event ends and a dot that lights when the event
 // is ready. The lobby makes one from the event's `Medallion` template for every running event and calls Setup; a
 // press opens the event's screen. `EventMedallion` is the base, which reads the event's progress and never changes
-// it; `DeliveryMedallion` opens the delivery screen (the fishing and season medallions derive from the base too).
+// it; `DeliveryMedallion` opens the delivery screen and `FishingMedallion` the fishing screen (the season's medallion
+// derives from the base too).
 // A medallion lives until the lobby rebuilds its medallions.
 #include "engine/core/DateTime.h"
 #include "engine/core/Handle.h"
@@ -62,6 +63,20 @@ public:
     bool IsEventReady(const EventData& data) const override;
     engine::DateTime GetNextAvailableTime(const EventData& data, const EventProgressState& state) const override;
     // Opens the event while it has not ended; the interaction gate is shut only when the screen opens.
+    void ButtonPress() override;
+    void OpenEvent() override;
+
+private:
+    IUIService* uiService = nullptr;
+};
+
+class FishingMedallion : public EventMedallion {
+    TILVARO_TYPE(FishingMedallion, EventMedallion)
+
+public:
+    void Setup(EventData* data, IUIService* ui, GameScreenMediator* lobby) override;
+    // Opens the event while the gate is open (and the stored progress has been read), shutting the gate; its end
+    // date is not looked at: the lake stays open to the last second.
     void ButtonPress() override;
     void OpenEvent() override;
 
