@@ -10,6 +10,7 @@
 #include "game/economy/FishingCrate.h"
 #include "game/economy/FishingGame.h"
 #include "game/economy/events/EventController.h"
+#include "game/economy/events/EventMedallion.h"
 #include "game/ui/framework/UIService.h"
 #include "game/ui/popups/FishingScreen.h"
 #include "game/world/CameraFocus.h"
@@ -89,13 +90,11 @@ public:
     static int Crystals(const Json& state) { return state["record"]["Crystals"].get<int>(); }
 
     // Opens the running fishing event as its medallion does.
+    // By the lobby's medallion, which takes the press once the stored progress has been read.
     void OpenFishing() {
-        // As the medallion, only once the stored progress has been read.
         EXPECT_TRUE(Until([] { return EventController::Manager && EventController::Manager->IsRestored(); }));
-        auto* ui = engine::Runtime::Current().FindObjectOfType<UIService>();
-        ASSERT_TRUE(ui && Event());
-        ui->ShowPopup<FishingScreenMediator>();
-        ui->TryToGetWindow<FishingScreenMediator>()->Setup(Event());
+        ASSERT_TRUE(Event());
+        Run("until button FishingMedallion\ntap FishingMedallion");
     }
     // Frames until `done` holds; false after `seconds` of game time.
     template <typename F>
@@ -184,6 +183,10 @@ int CrateAt(float angle) {
 TEST(FishingTest, ACastsTimingPicksTheCrateAndTicketsRunOutAndAreBought) {
     Game game;
     game.Arrive(R"(, "Crystals": 150)");
+    // An event never opened is ready: its medallion's dot is lit.
+    auto* medallion = engine::Runtime::Current().FindObjectOfType<FishingMedallion>();
+    ASSERT_NE(medallion, nullptr);
+    EXPECT_TRUE(medallion->NotificationShown());
     game.OpenFishing();
     // The first visit: three tickets, told by the notice, the next free one due in an hour.
     game.Run("until screen FishingFreeTicket\ntap Collect\nuntil screen FishingEvent\nuntil button Cast");
