@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/economy/FishingCrate.h"
+#include "game/world/CameraFocus.h"
 #include "game/economy/FishingGame.h"
 #include "game/economy/events/EventData.h"
 #include "game/ui/popups/FishingScreen.h"
@@ -159,6 +160,15 @@ TEST_F(FishingContentTest, APrizeCrateAnnouncesEachRewardOpensOnceAndGoesWhenCol
     };
     run(0.1);
     EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName(FishingCrate::kIdleState));
+    // Seen from elsewhere (the water, on the way), it takes no press; at the claim spot it does.
+    CameraViewState water, claim;
+    water.state = CameraViewState::State::FishingLoot;
+    claim.state = CameraViewState::State::FishingClaim;
+    CameraFocus::viewState = &water;
+    prize->ClaimPressed();
+    run(0.1);
+    EXPECT_FALSE(prize->IsAnimating());
+    CameraFocus::viewState = &claim;
     // A second press while it opens does nothing; the opening's end lets the next press collect.
     prize->ClaimPressed();
     run(0.3);
@@ -175,6 +185,7 @@ TEST_F(FishingContentTest, APrizeCrateAnnouncesEachRewardOpensOnceAndGoesWhenCol
     EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName(FishingCrate::kCollectState));
     run(1.2);
     EXPECT_FALSE(alive);
+    CameraFocus::viewState = nullptr;
 }
 
 TEST(FishingCrateLabelTest, LabelsReadAsTheCratesShowThem) {

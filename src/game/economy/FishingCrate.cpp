@@ -99,6 +99,10 @@ void FishingCrate::UpdatePrizeImage(const Crate& crate, const RewardSpritesDatab
 }
 
 void FishingCrate::ClaimPressed() {
+    // The prize takes presses once the camera rests on it: seen (and pressed) from the water on the way, it would be
+    // opened and collected before the flight reached it, and the flight would then end at an empty claim spot.
+    const CameraViewState* view = CameraFocus::viewState.Get();
+    if (!view || view->state != CameraViewState::State::FishingClaim || CameraFocus::IsBlending()) return;
     if (isAnimating) return;
     if (hasOpened) {
         Play(kCollectState);
