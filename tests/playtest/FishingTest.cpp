@@ -253,6 +253,21 @@ TEST(FishingTest, ACastsTimingPicksTheCrateAndTicketsRunOutAndAreBought) {
     EXPECT_EQ(Game::Tickets(), 5);
 }
 
+// The medallion pressed while the camera still blends back from camera mode: the lobby's controls, brought back by the
+// end of that blend, stay away from the lake's screen, whose close takes the player home.
+TEST(FishingTest, TheLobbysControlsStayAwayFromTheLakeReachedInTheMiddleOfABlend) {
+    Game game;
+    game.Arrive();
+    game.Run("until button FishingMedallion\ntap Camera\nwait 2\ntap Camera\nwait 0.1");
+    ASSERT_TRUE(Has(game.State()["buttons"], "FishingMedallion"));
+    game.Run("tap FishingMedallion\nuntil screen FishingFreeTicket\nwait 1\ntap Collect\nuntil button Cast\nwait 2");
+    const Json lake = game.State();
+    EXPECT_FALSE(Has(lake["buttons"], "Lives")) << lake["buttons"].dump();
+    EXPECT_FALSE(Has(lake["buttons"], "Play")) << lake["buttons"].dump();
+    const Json home = game.Run("tap Close\nuntil button Play\nwait 1\nstate");
+    EXPECT_FALSE(Has(home["screens"], "FishingEvent"));
+}
+
 TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
     Game game;
     game.Arrive(R"(, "Crystals": 20)");

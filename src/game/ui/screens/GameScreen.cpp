@@ -122,6 +122,14 @@ bool InFront(IUIService* ui) {
 
 bool GameScreenView::LevelInFront() const { return InFront<Match2GamePopupMediator>(uiService); }
 
+bool GameScreenView::AtAnEvent() {
+    using State = CameraViewState::State;
+    const CameraViewState* view = CameraFocus::viewState.Get();
+    if (!view) return false;
+    return view->state == State::Delivery || view->state == State::Fishing || view->state == State::FishingLoot ||
+           view->state == State::FishingClaim;
+}
+
 bool GameScreenView::LobbyInFront() const {
     return !LevelInFront() && !InFront<PregamePopupMediator>(uiService) && !InFront<CutsceneViewMediator>(uiService);
 }
@@ -448,7 +456,9 @@ void GameScreenView::RedrawButtons(bool) {
 engine::Routine GameScreenView::DelayedIconRefresh() {
     co_await engine::EndOfFrame();
     co_await engine::Until([this] { return !rigBrain || !rigBrain->IsBlending(); });
-    if (LevelInFront()) co_return;
+    // A level, or an event the camera flew to meanwhile (its medallion pressed while a blend back to the lobby still
+    // ran), keeps the lobby's controls hidden: they would stand over the event's screen.
+    if (LevelInFront() || AtAnEvent()) co_return;
     OnShowUI(false);
     UpdateCompleteVanUIButtons(GetCompletedInteriors());
     for (const engine::Ref<TaskIconButton>& icon : iconButtons) {
