@@ -71,13 +71,27 @@ int WinRate(int wins, int plays, int left) {
     return ended > 0 ? static_cast<int>(std::lround(100.0 * wins / ended)) : 0;
 }
 
+// The value below which a share of the sorted values lies.
+int Quantile(const std::vector<int>& sorted, double share) {
+    return sorted[static_cast<size_t>(std::lround(share * static_cast<double>(sorted.size() - 1)))];
+}
+
 // The least, the quartiles and the most of some figures.
 nlohmann::json Spread(std::vector<int> values) {
     std::sort(values.begin(), values.end());
-    auto at = [&](double share) {
-        return values[static_cast<size_t>(std::lround(share * static_cast<double>(values.size() - 1)))];
-    };
-    return {{"min", values.front()}, {"q1", at(0.25)}, {"median", at(0.5)}, {"q3", at(0.75)}, {"max", values.back()}};
+    return {{"min", values.front()},
+            {"q1", Quantile(values, 0.25)},
+            {"median", Quantile(values, 0.5)},
+            {"q3", Quantile(values, 0.75)},
+            {"max", values.back()}};
+}
+
+// The deciles of some figures, the least first and the most last.
+nlohmann::json Deciles(std::vector<int> values) {
+    std::sort(values.begin(), values.end());
+    nlohmann::json out = nlohmann::json::array();
+    for (int d = 0; d <= 10; ++d) out.push_back(Quantile(values, d / 10.0));
+    return out;
 }
 
 }  // namespace
@@ -136,7 +150,7 @@ int RunBot(const Options& given, std::ostream& out) {
                             {"errors", t.errors}, {"left", t.left},   {"win_rate", WinRate(t.wins, t.plays, t.left)}};
         // What the moves and the stars are set from: the moves the won plays spent, and their scores.
         if (!t.spent.empty()) {
-            line["spent"] = Spread(t.spent);
+            line["spent"] = Deciles(t.spent);
             line["scores"] = Spread(t.scores);
         }
         if (!t.firstError.empty()) line["first_error"] = t.firstError;

@@ -213,8 +213,12 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             continue;
         }
         engine::Json level = GameProbe::Level();
-        // With no move left a player waits for the level to end.
-        if (level["moves"].get<int>() <= 0) {
+        // With no move left, or every goal met, a player waits for the level to end.
+        const engine::Json& goals = level["goals"];
+        const bool allMet = !goals.empty() && std::all_of(goals.begin(), goals.end(), [](const engine::Json& goal) {
+            return goal["count"].get<int>() <= 0;
+        });
+        if (level["moves"].get<int>() <= 0 || allMet) {
             Frames(1);
             continue;
         }
