@@ -64,8 +64,16 @@ TEST_F(TemplateScreensTest, BackdropPicturesFollowTheCampaignInBands) {
     struct Case {
         int level, count, each, index;
     };
-    for (const Case& c : {Case{1, 3, 40, 0}, {40, 3, 40, 0}, {41, 3, 40, 1}, {80, 3, 40, 1}, {81, 3, 40, 2},
-                          {120, 3, 40, 2}, {500, 3, 40, 2}, {0, 3, 40, 0}, {7, 1, 40, 0}, {7, 0, 40, -1}}) {
+    for (const Case& c : {Case{1, 3, 40, 0},
+                          {40, 3, 40, 0},
+                          {41, 3, 40, 1},
+                          {80, 3, 40, 1},
+                          {81, 3, 40, 2},
+                          {120, 3, 40, 2},
+                          {500, 3, 40, 2},
+                          {0, 3, 40, 0},
+                          {7, 1, 40, 0},
+                          {7, 0, 40, -1}}) {
         EXPECT_EQ(Backdrop::PictureIndex(c.level, c.count, c.each), c.index) << "level " << c.level;
     }
 }

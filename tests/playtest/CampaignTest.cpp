@@ -23,9 +23,8 @@ TEST(CampaignTest, EveryLevelPlaysToItsEndWithoutAnError) {
     options.plays = 2;
     options.boot = [](engine::Runtime& runtime, platform::Platform& platform) { StartGame(runtime, platform); };
     int levels = 0;
-    for (const auto& file :
-         std::filesystem::directory_iterator(std::filesystem::path(playtest::Harness::PackedFolder(options)) / "data" /
-                                             "Levels"))
+    for (const auto& file : std::filesystem::directory_iterator(
+             std::filesystem::path(playtest::Harness::PackedFolder(options)) / "data" / "Levels"))
         levels += file.path().filename().string().rfind("Level_", 0) == 0;
     ASSERT_GE(levels, 120);
     options.firstLevel = 1;

@@ -3,7 +3,8 @@
 
   tools/levels/levels.py tune A-B [--plays N]    moves from plays on a generous budget, toward each level's aim
   tools/levels/levels.py table [A-B] [--plays N] plays the levels as they are, sets their stars from the won plays'
-                                                 scores and writes the table of levels (docs/levels.md)
+                                                 scores and writes their rows of the table (docs/levels.md)
+Levels are a range, A-B, or a list of ranges such as 4-5,9,12; all of them when left out.
 
 The bot never looks at the moves left, so one set of plays on a generous budget tells how many moves each play
 needed: a level given M moves is won by the plays that needed M or fewer. A level's aim follows its first comment
@@ -39,13 +40,14 @@ def idea(text):
     for line in text.splitlines():
         if not line.startswith("#"):
             break
-        lines.append(line[1:].strip())
+        if not line.startswith("# New: "):
+            lines.append(line[1:].strip())
     return " ".join(lines)
 
 
 def novelty(text):
     m = re.search(r"^# New: (.*)$", text, re.M)
-    return m.group(1).strip() if m else ""
+    return m.group(1).strip().rstrip(".") if m else ""
 
 
 def aim(n, text):
@@ -143,10 +145,11 @@ def table(first, last, plays):
     rows = [measured.get(n) or kept[n] for n in sorted(set(kept) | set(measured))]
     with open(doc, "w") as f:
         f.write("# The levels\n\n")
-        f.write(f"Made by `tools/levels/levels.py table --plays {plays}` (a range such as `41-60` replays only those "
-                "rows): the bot's plays of each level "
-                "without boosters, on fixed seeds. The win rate counts the plays played to their end (a sixth of "
-                "the bot's plays leave midway on purpose). How to write a level: `content/Levels/README.md`.\n\n")
+        f.write(f"Made by `tools/levels/levels.py table --plays {plays}` (levels such as `41-60` or `4,9-10` replay "
+                "only those rows): the bot's plays of each level without boosters, on fixed seeds. The win rate "
+                "counts the plays played to their end (a sixth of the bot's plays leave midway on purpose); stuck "
+                "and errors count plays that never ended and plays that logged an error. How to write a level: "
+                "`content/Levels/README.md`.\n\n")
         f.write("| level | new | moves | won | stuck / errors | idea |\n|---|---|---|---|---|---|\n")
         f.write("\n".join(rows) + "\n")
 
@@ -156,9 +159,11 @@ def main(argv):
         print(__doc__)
         return 2
     plays = int(argv[argv.index("--plays") + 1]) if "--plays" in argv else 100
-    spans = [a for a in argv[2:] if re.fullmatch(r"\d+(-\d+)?", a) and a != str(plays)]
-    first, last = span(spans[0]) if spans else (1, count_levels())
-    (tune if argv[1] == "tune" else table)(first, last, plays)
+    # Levels as a range (A-B) or a list of ranges (3,7-9,12); each run of levels is played on its own.
+    given = [a for a in argv[2:] if re.fullmatch(r"\d+(-\d+)?(,\d+(-\d+)?)*", a) and a != str(plays)]
+    spans = [span(part) for part in given[0].split(",")] if given else [(1, count_levels())]
+    for first, last in spans:
+        (tune if argv[1] == "tune" else table)(first, last, plays)
     return 0
 
 

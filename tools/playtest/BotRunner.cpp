@@ -146,8 +146,13 @@ int RunBot(const Options& given, std::ostream& out) {
         plays.size(), options.jobs, [&](size_t i) { return RunPlay(options, plays[i]); }, tally);
     int status = clean ? 0 : 1;  // a worker crashed or a sanitizer stopped it
     for (const auto& [level, t] : tallies) {
-        nlohmann::json line{{"level", level}, {"plays", t.plays}, {"wins", t.wins},   {"stuck", t.stuck},
-                            {"errors", t.errors}, {"left", t.left},   {"win_rate", WinRate(t.wins, t.plays, t.left)}};
+        nlohmann::json line{{"level", level},
+                            {"plays", t.plays},
+                            {"wins", t.wins},
+                            {"stuck", t.stuck},
+                            {"errors", t.errors},
+                            {"left", t.left},
+                            {"win_rate", WinRate(t.wins, t.plays, t.left)}};
         // What the moves and the stars are set from: the moves the won plays spent, and their scores.
         if (!t.spent.empty()) {
             line["spent"] = Deciles(t.spent);

@@ -146,9 +146,9 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     engine::Random choices(engine::Random::Rules().Next());
     const double start = engine::Time::NowPrecise();
     int taps = 0;
-    int idle = 0;   // taps that spent no move
+    int idle = 0;                        // taps that spent no move
     int startMoves = -1, movesLeft = 0;  // the moves counter at the start, and as last seen in play
-    int score = 0;  // the score as last seen
+    int score = 0;                       // the score as last seen
     std::string lastState;
     std::string result;
     engine::Json grid = nullptr;

@@ -12,7 +12,9 @@
 
 TILVARO_DEFINE_TYPE(Backdrop)
 void Backdrop::Describe(engine::TypeBuilder<Backdrop>& t) {
-    t.Field("camera", &Backdrop::camera).Field("pictures", &Backdrop::pictures).Field("levelsEach", &Backdrop::levelsEach);
+    t.Field("camera", &Backdrop::camera)
+        .Field("pictures", &Backdrop::pictures)
+        .Field("levelsEach", &Backdrop::levelsEach);
 }
 
 int Backdrop::PictureIndex(int level, int count, int levelsEach) {
@@ -26,8 +28,7 @@ void Backdrop::LateUpdate() {
     engine::Camera* view = camera.Get();
     engine::SpriteRenderer* picture = sprite_.Get();
     if (picture && LevelManager::Instance) {
-        const int index =
-            PictureIndex(LevelManager::Instance->levelNum, static_cast<int>(pictures.size()), levelsEach);
+        const int index = PictureIndex(LevelManager::Instance->levelNum, static_cast<int>(pictures.size()), levelsEach);
         if (index >= 0 && pictures[static_cast<size_t>(index)]) picture->sprite = pictures[static_cast<size_t>(index)];
     }
     if (!view || !picture || !picture->sprite) return;
