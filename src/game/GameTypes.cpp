@@ -47,6 +47,7 @@
 
 void RegisterViewEnums();
 void RegisterPlayerTypes();
+void RegisterEventTypes();
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
@@ -127,6 +128,7 @@ void RegisterGameTypes() {
     RegisterVanTypes();
     RegisterWorldTypes();
     RegisterEconomyTypes();
+    RegisterEventTypes();
     RegisterCutsceneTypes();
     RegisterPopupTypes();
 }

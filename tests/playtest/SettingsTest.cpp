@@ -240,11 +240,15 @@ TEST(SettingsTest, EveryControlOfTheDeveloperPanelWorks) {
     EXPECT_EQ(won["screens"].back(), "LevelComplete");
     EXPECT_EQ(won["record"]["LastMatch2Level"], 3) << "the win counts: the player's next level comes";
 
-    // The reset takes the saves and the preferences; closing the panel ends it.
-    game.Run("tap Reset\nwait 2\ntap Off\nwait 1");
+    // The reset takes the saves and the preferences, and ends the game, whose record has no document any more;
+    // the next start is a new player's, meeting the story.
+    game.Run("tap Reset\nwait 2");
+    EXPECT_TRUE(game.Harness().QuitRequested());
     EXPECT_TRUE(game.Run("get users/me")["value"].is_null());
     EXPECT_FALSE(game.Platform().Prefs().HasKey("GDPR"));
-    EXPECT_FALSE(Has(game.State()["screens"], "Cheats"));
+    const Json anew = game.Run("restart\nuntil screen Cutscene\nwait 1\nstate");
+    EXPECT_EQ(anew["record"]["TutorialStagesCompleted"], 0);
+    EXPECT_EQ(anew["errors"], Json::array());
 }
 
 TEST(SettingsTest, AnAmountIsAWholeNumberInTheCountersRange) {

@@ -196,6 +196,29 @@ TEST(ShopTest, APurchasePaidWhenTheGameStopsIsGrantedOnceAtTheNextStartAfterTheR
     EXPECT_EQ(lobby["errors"].size(), errors) << lobby["errors"].dump();
 }
 
+// The season pass paid as the game stops: at the next start it waits for the record and for the season to be found
+// (granted before, it would go to a progress dropped as soon as the season is known), then opens the pass, once.
+TEST(ShopTest, ASeasonPassPaidWhenTheGameStopsWaitsForTheSeasonAndIsGrantedOnce) {
+    Folder data("pass");
+    const std::string id = "com.quenmar.vipseasonpass";
+    {
+        Game game(data.path.string());
+        game.Run(Lobby() + "tap Season\nwait 2\ntap Buy\nwait 1\ntap Buy\nwait 0.5\ntap Buy");
+        EXPECT_EQ(game.Store().Count(id, "paid"), 1);
+    }
+    Game again(data.path.string());
+    again.Run("wait 0.2");
+    auto* purchases = engine::Runtime::Current().FindObjectOfType<InAppPurchaseService>();
+    ASSERT_NE(purchases, nullptr);
+    EXPECT_EQ(purchases->Held().size(), 1u) << "held until the record and the season are there";
+    EXPECT_EQ(again.Store().Count(id, "paid"), 1) << "and not confirmed yet";
+    const Json lobby = again.Run("until button Play\nwait 2\nstate");
+    EXPECT_TRUE(lobby["record"]["VIPProgress"]["vip"].get<bool>()) << lobby["record"].dump();
+    EXPECT_EQ(again.Store().Count(id, "confirmed"), 1);
+    EXPECT_EQ(again.Store().Count(id, "paid"), 0);
+    EXPECT_EQ(lobby["errors"], Json::array());
+}
+
 TEST(ShopTest, ADeferredPurchaseClosesTheWaitingOverlayAndIsGrantedOnlyOnceApproved) {
     Folder data("defer");
     {

@@ -247,6 +247,26 @@ TEST(TutorialTest, AResumedKitchenStageKeepsItsTrayOpenUntilTheKitchenIsBought) 
     std::filesystem::remove_all(data);
 }
 
+// While the story waits on the first level, the player wanders off and buys another look of the walls: no window of
+// the story asked for it, so the lobby comes back after it as after any purchase, and the story goes on.
+TEST(TutorialTest, APurchaseTheStoryDidNotAskForBringsTheLobbyBack) {
+    const std::string data = Folder("wander");
+    Game game(data);
+    // The first run up to the first level's pregame, the walls bought on the way.
+    PlayFirstRun(game, 0, 8);
+    game.Do("until screen Pregame");
+    game.Do(R"(put users/me {"Coins": 5000})");
+    game.Tap("Close");
+    game.Tap("Walls");
+    game.Tap("Look 3");
+    game.Tap("Buy");
+    game.Do("wait 3");
+    const Json lobby = game.State();
+    EXPECT_TRUE(Has(lobby["buttons"], "Play")) << lobby.dump();
+    EXPECT_TRUE(game.FinishStory()) << game.State().dump();
+    std::filesystem::remove_all(data);
+}
+
 TEST(TutorialTest, WithTheStoryOffANewPlayerStillStartsOnTheFirstVan) {
     auto answers = scenario::RunScript("pref AreCutscenesDisabled 1\nuntil button Play\nuntil button Walls\nstate\n");
     const Json& lobby = answers.back();

@@ -3,6 +3,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/rig/CameraBrain.h"
+#include "engine/rig/VirtualCamera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -29,8 +31,6 @@
 #include "game/vans/VanParts.h"
 #include "game/world/CameraFocus.h"
 #include "game/world/WorldEnums.h"
-#include "engine/rig/CameraBrain.h"
-#include "engine/rig/VirtualCamera.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,9 +65,8 @@ bool CentreOf(const engine::Entity& entity, glm::vec2& view) {
     auto* rect = entity.GetComponent<engine::RectTransform>();
     auto* canvas = entity.GetComponentInParent<engine::Canvas>();
     if (!rect || !canvas) return false;
-    glm::vec2 centre = rect->Rect().Center();
-    glm::vec4 point = canvas->ElementToCanvas(entity) * glm::vec4(centre, 0, 1);
-    view = canvas->CanvasToView(glm::vec2(point));
+    // Through the camera for a canvas in the world, such as a delivery crate's.
+    view = canvas->ViewPointOf(entity, rect->Rect().Center());
     return true;
 }
 
@@ -117,8 +116,10 @@ Json GameProbe::Screens(engine::Runtime& runtime) {
     // Views that stand in the scene on their own, such as the splash, come first.
     for (const engine::Entity* root : runtime.Roots()) {
         auto* view = root->GetComponent<BaseView>();
-        if (view && root->ActiveInHierarchy()) screens.push_back(ScreenNames::NameOf(view->Type()));
-        else AddViews(root, screens);
+        if (view && root->ActiveInHierarchy())
+            screens.push_back(ScreenNames::NameOf(view->Type()));
+        else
+            AddViews(root, screens);
     }
     if (auto* ui = runtime.FindObjectOfType<UIService>()) {
         AddViews(ui->WindowsParent(), screens);

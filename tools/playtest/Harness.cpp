@@ -368,9 +368,11 @@ std::string Harness::Execute(const std::string& line) {
             Frames(0);
             answer["followed"] = FollowTutorial();
         } else if (command == "autoplay") {
-            // autoplay [SHARE]: the share of taps made while pieces still fall or strikes still run (0 to 1).
+            // autoplay [SHARE [SECONDS]]: the share of taps made while pieces still fall or strikes still run (0 to
+            // 1); and the game seconds after which the bot stops, the level still running ("left").
             AutoplayOptions options;
             if (words.size() > 1) options.tapDuringFalls = std::clamp(Number(words, 1), 0.0, 1.0);
+            if (words.size() > 2) options.leaveAfter = std::max(0.0, Number(words, 2));
             answer.update(Autoplay(options));
         } else if (command == "tap") {
             if (words.size() < 2) throw CommandError{"tap needs a control's name"};

@@ -265,6 +265,7 @@ int RunMonkey(const Options& options, std::ostream& out) {
     int steps = 0, errors = 0, locks = 0;
     std::set<std::string> screens;
     engine::Json firstFailure;
+    engine::Json firstLock;
     std::set<std::string> distinctErrors;
     auto tally = [&](const engine::Json& line) {
         if (line.contains("first_error")) distinctErrors.insert(line["first_error"].get<std::string>());
@@ -273,6 +274,8 @@ int RunMonkey(const Options& options, std::ostream& out) {
         locks += line.value("locks", 0);
         for (const auto& screen : line["screens"]) screens.insert(screen.get<std::string>());
         if (line.contains("script") && firstFailure.is_null()) firstFailure = line;
+        // The first locked session too, when an error came first: each failure is repeated by its own script.
+        if (line.value("locks", 0) > 0 && firstLock.is_null() && line.contains("script")) firstLock = line["script"];
     };
     const bool clean = RunInWorkers(
         sessions, options.jobs,
@@ -291,6 +294,7 @@ int RunMonkey(const Options& options, std::ostream& out) {
     if (!firstFailure.is_null()) {
         if (firstFailure.contains("first_error")) result["first_error"] = firstFailure["first_error"];
         result["script"] = firstFailure["script"];
+        if (!firstLock.is_null() && firstLock != firstFailure["script"]) result["lock_script"] = firstLock;
     }
     out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return clean && errors == 0 && locks == 0 && steps == total ? 0 : 1;

@@ -21,9 +21,10 @@ struct Stop {
     std::vector<std::string> lines;
 };
 
-// A player past the first-run story, with coins to spend.
+// A player past the first-run story, which asked for the name, with coins to spend.
 const char* kPlayer =
-    R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "Coins": 2400, "Crystals": 60})";
+    R"(put users/me {"Name": "Robin", "TutorialComplete": true, "TutorialStagesCompleted": 4, "Coins": 2400, )"
+    R"("Crystals": 60})";
 
 // The retro van with every part but its plants bought, as its save document: one purchase finishes it.
 std::string AlmostFinishedVan() {
@@ -38,7 +39,29 @@ std::string AlmostFinishedVan() {
     return "put users/me/VanSaves/RetroVan " + engine::Json{{"save", save.dump()}}.dump();
 }
 
+// The same player at level 9, whose level teaches nothing on the board, past the terms and the rating.
+const char* kLevelPlayer =
+    R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "Coins": 2400, "Crystals": 60, )"
+    R"("LastMatch2Level": 9, "ShowRateUsAtLevel": 1000, "LevelBooster2": 0})";
+
+// The developer panel opened from the settings, folded under its wrench.
+const std::vector<std::string> kOpenPanel = {"pref GDPR 1", kLevelPlayer,  "until button Play", "tap Settings",
+                                             "wait 1",      "tap Version", "tap Version",       "tap Version",
+                                             "wait 1",      "tap Close",   "wait 1"};
+
+// A Friday, when the fishing event runs: its medallion pressed on a first visit, which gives the starting tickets.
+const std::vector<std::string> kAtTheLake = {"clock 2027-03-05T10:00:00Z",  "pref GDPR 1",
+                                             kLevelPlayer,                  "until button FishingMedallion",
+                                             "wait 1",                      "tap FishingMedallion",
+                                             "until screen FishingFreeTicket"};
+
+std::vector<std::string> With(std::vector<std::string> lines, const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
 std::vector<Stop> Stops() {
+    const std::vector<std::string> inLevel = {"pref GDPR 1", kLevelPlayer, "level 9", "until level Playing", "wait 1"};
     return {
         {"Company", {"wait 0.5"}},
         {"Loading", {"until screen Loading", "wait 0.3"}},
@@ -56,10 +79,52 @@ std::vector<Stop> Stops() {
         {"LevelComplete", {kPlayer, "level 1", "autoplay", "until screen LevelComplete", "wait 2"}},
         {"DailyBonus", {kPlayer, "until button Play", "tap Daily", "until screen DailyBonus", "wait 1"}},
         {"PiggyBank", {kPlayer, "until button Play", "tap Piggy", "until screen PiggyBank", "wait 1"}},
+        {"VIP", {kPlayer, "until button Play", "tap Season", "until screen VIP", "wait 2.5"}},
+        {"VIPPurchase",
+         {kPlayer, "until button Play", "tap Season", "until screen VIP", "wait 2.5", "tap Unlock",
+          "until screen VIPPurchase", "wait 1"}},
+        // On a Tuesday, when a delivery runs, for a player past the level it waits for.
+        {"DeliveryEvent",
+         {R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 4, "Crystals": 60})",
+          "clock 2027-03-02T10:00:00Z", "until button Play", "wait 1", "tap DeliveryMedallion",
+          "until screen DeliveryEvent", "wait 4"}},
+        {"Settings", {kPlayer, "until button Play", "tap Settings", "until screen Settings", "wait 1"}},
+        {"ChangeName",
+         {kPlayer, "until button Play", "tap Settings", "until screen Settings", "wait 1", "tap Name",
+          "until screen ChangeName", "wait 1"}},
+        {"Cheats", With(kOpenPanel, {"tap Wrench", "wait 1"})},
+        {"Cutscene", {kPlayer, "until button Play", "cutscene Hello", "wait 4"}},
+        {"Waiting",
+         {kPlayer, "until button Play", "tap Crystals/Plus", "until screen Shop", "wait 1", "tap CrystalLow/Buy",
+          "until screen Waiting", "wait 1"}},
+        {"RateUs",
+         {"pref GDPR 1", R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 9})",
+          "until button Play", "wait 1", "tap Settings", "wait 1", "tap Close", "until screen RateUs", "wait 1.5"}},
+        {"GDPR",
+         {R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 3})",
+          "until button Play", "wait 1", "tap Settings", "wait 1", "tap Close", "until screen GDPR", "wait 1.5"}},
+        {"DailyFreeIap",
+         {kPlayer, "until button Play", "tap Crystals/Plus", "until screen Shop", "wait 1", "tap DailyFree",
+          "until screen DailyFreeIap", "wait 1"}},
+        {"OutOfMoves",
+         With(kOpenPanel, {"level 9", "until level Playing", "tap Wrench", "tap Lose", "tap Wrench", "until screen OutOfMoves",
+                           "wait 1.5"})},
+        {"QuitMatch2",
+         With(inLevel, {"autoplay 0 3", "tap SettingsButton", "wait 1", "tap Exit", "until screen QuitMatch2",
+                        "wait 1"})},
+        {"BuyBoosterts", With(inLevel, {"tap Booster2", "until screen BuyBoosterts", "wait 1"})},
+        {"DeliveryEvent",
+         {"clock 2027-03-02T10:00:00Z", "pref GDPR 1", kLevelPlayer, "until button DeliveryMedallion", "wait 1",
+          "tap DeliveryMedallion", "until screen DeliveryEvent", "wait 3"}},
+        {"FishingFreeTicket", With(kAtTheLake, {"wait 1"})},
+        {"FishingEvent", With(kAtTheLake, {"wait 1", "tap Collect", "until screen FishingEvent", "wait 2"})},
+        {"FishingStore",
+         With(kAtTheLake, {"wait 1", "tap Collect", "until screen FishingEvent", "wait 2", "tap Plus",
+                           "until screen FishingStore", "wait 1"})},
         {"DesignComplete",
          {kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Plants", "wait 0.5", "tap Plants",
-          "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy", "until screen DesignComplete",
-          "wait 2"}},
+          "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy",
+          "until screen DesignComplete", "wait 2"}},
     };
 }
 

@@ -61,6 +61,10 @@ struct State {
     std::vector<MountPoint> overlays;
     std::map<std::pair<std::string, std::string>, Loaded, std::less<>> loaded;
     std::map<std::string, Resources::Loader> loaders;
+    std::map<std::string, Resources::Generator> generators;
+    // Made by the generators at the first look-up after a mount or Clear; its entries name their files in full.
+    std::optional<MountPoint> generated;
+    bool generating = false;
     Resources::TextureLoader textureLoader;
 };
 
@@ -116,8 +120,15 @@ void ForEachMount(F&& visit) {
     for (auto it = s.overlays.rbegin(); it != s.overlays.rend(); ++it) {
         if (visit(*it)) return;
     }
-    if (s.base) visit(*s.base);
+    if (s.base && visit(*s.base)) return;
+    if (s.generated) visit(*s.generated);
 }
+
+std::string FileOf(const MountPoint& mount, const Entry& entry) {
+    return mount.dir.empty() ? entry.file : mount.dir + "/" + entry.file;
+}
+
+void EnsureGenerated();
 
 std::string StoredKind(const Resources::Kind& kind) { return kind.assetType ? "Asset" : kind.name; }
 
@@ -196,7 +207,7 @@ Loaded Make(const Resources::Kind& kind, MountPoint& mount, const Entry& entry, 
             const std::pair<std::string, std::string>& key) {
     auto& s = S();
     if (entry.kind == "Template") {
-        Json data = ReadJsonFile(mount.dir + "/" + entry.file);
+        Json data = ReadJsonFile(FileOf(mount, entry));
         return {std::make_shared<Template>(path, std::move(data)), nullptr};
     }
     if (entry.kind == "Sprite") {
@@ -216,7 +227,12 @@ Loaded Make(const Resources::Kind& kind, MountPoint& mount, const Entry& entry, 
         if (!type->IsA(*kind.assetType)) {
             throw std::runtime_error("the record is a " + entry.type + ", not a " + kind.name);
         }
-        Json data = ReadJsonFile(mount.dir + "/" + entry.file);
+        Json data = ReadJsonFile(FileOf(mount, entry));
+        if (const auto fields = entry.data.find("fields"); fields != entry.data.end()) {
+            Json& into = data["fields"];
+            if (!into.is_object()) into = Json::object();
+            for (auto it = fields->begin(); it != fields->end(); ++it) into[it.key()] = it.value();
+        }
         void* object = type->Create();
         if (!object) throw std::runtime_error(entry.type + " is abstract");
         auto* asset = static_cast<Asset*>(object);
@@ -235,12 +251,13 @@ Loaded Make(const Resources::Kind& kind, MountPoint& mount, const Entry& entry, 
     }
     auto loader = s.loaders.find(entry.kind);
     if (loader == s.loaders.end()) throw std::runtime_error("no loader for " + entry.kind);
-    auto object = loader->second(path, mount.dir + "/" + entry.file);
+    auto object = loader->second(path, FileOf(mount, entry));
     if (!object) throw std::runtime_error("cannot read " + entry.file);
     return {std::move(object), nullptr};
 }
 
 void* LoadImpl(const Resources::Kind& kind, std::string_view path, std::string& error) {
+    EnsureGenerated();
     auto& s = S();
     std::pair<std::string, std::string> key{StoredKind(kind), std::string(path)};
     if (auto it = s.loaded.find(key); it != s.loaded.end()) {
@@ -288,6 +305,44 @@ void CompletePending() {
     }
 }
 
+// Runs the generators once; a generator may load packed content itself (its look-ups find nothing generated).
+void EnsureGenerated() {
+    auto& s = S();
+    if (s.generated || s.generating || s.generators.empty() || !s.base) return;
+    s.generating = true;
+    MountPoint made;
+    for (const auto& [name, generator] : s.generators) {
+        std::vector<Resources::GeneratedRecord> records;
+        try {
+            records = generator();
+        } catch (const std::exception& e) {
+            Log::Error("Resources: the generator {} failed: {}", name, e.what());
+            continue;
+        }
+        for (const auto& record : records) {
+            Found source = Find("Asset", record.source);
+            if (!source.entry) {
+                Log::Error("Resources: {} makes {} from {}, which is not a packed record", name, record.path,
+                           record.source);
+                continue;
+            }
+            Entry entry = *source.entry;
+            entry.file = FileOf(*source.mount, *source.entry);
+            try {
+                entry.data = Json::object();
+                entry.data["fields"] = Json::parse(record.fields);
+                if (!entry.data["fields"].is_object()) throw std::runtime_error("the fields are not an object");
+            } catch (const std::exception& e) {
+                Log::Error("Resources: {} makes {} with bad fields: {}", name, record.path, e.what());
+                continue;
+            }
+            made.items[record.path]["Asset"] = std::move(entry);
+        }
+    }
+    s.generated = std::move(made);
+    s.generating = false;
+}
+
 void AttachSystem() {
     if (!Runtime::Exists() || SystemAttached().Get()) return;
     SystemAttached() = true;
@@ -298,11 +353,13 @@ void AttachSystem() {
 
 void Resources::Mount(const std::string& packedDir) {
     S().base = ReadMount(packedDir);
+    S().generated.reset();
     AttachSystem();
 }
 
 void Resources::MountOverlay(const std::string& packedDir) {
     S().overlays.push_back(ReadMount(packedDir));
+    S().generated.reset();
     AttachSystem();
 }
 
@@ -312,10 +369,16 @@ void Resources::UnmountAll() {
     S().overlays.clear();
 }
 
+void Resources::RegisterGenerator(const std::string& name, Generator generator) {
+    S().generators[name] = std::move(generator);
+    S().generated.reset();
+}
+
 void Resources::Clear() {
     // Records may hold each other; move the table out first so that destructors see a consistent state.
     auto loaded = std::move(S().loaded);
     S().loaded.clear();
+    S().generated.reset();
     loaded.clear();
     ForEachMount([](MountPoint& mount) {
         std::fill(mount.textures.begin(), mount.textures.end(), nullptr);
@@ -336,6 +399,7 @@ void* Resources::LoadAny(const Kind& kind, std::string_view path) {
 }
 
 bool Resources::ExistsAs(const Kind& kind, std::string_view path) {
+    EnsureGenerated();
     std::string stored = StoredKind(kind);
     bool exists = false;
     ForEachMount([&](MountPoint& mount) {
@@ -350,6 +414,7 @@ bool Resources::ExistsAs(const Kind& kind, std::string_view path) {
 }
 
 bool Resources::Exists(std::string_view path) {
+    EnsureGenerated();
     bool exists = false;
     ForEachMount([&](MountPoint& mount) {
         exists = mount.items.count(path) > 0;
@@ -360,6 +425,7 @@ bool Resources::Exists(std::string_view path) {
 
 std::vector<std::string> Resources::ListOf(const Kind& kind, std::string_view folder) {
     // A path belongs to the first mount that has it in this kind, so an overlay may change a record's type.
+    EnsureGenerated();
     std::set<std::string> seen, matching;
     std::string stored = StoredKind(kind);
     ForEachMount([&](MountPoint& mount) {
@@ -375,6 +441,7 @@ std::vector<std::string> Resources::ListOf(const Kind& kind, std::string_view fo
 }
 
 std::vector<std::string> Resources::List(std::string_view folder) {
+    EnsureGenerated();
     std::set<std::string> paths;
     ForEachMount([&](MountPoint& mount) {
         for (const auto& [path, kinds] : mount.items) {

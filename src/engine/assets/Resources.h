@@ -106,6 +106,18 @@ public:
     // the object lives until Clear.
     using Loader = std::function<std::shared_ptr<void>(const std::string& path, const std::string& file)>;
     static void RegisterKind(const std::string& name, Loader loader);
+    // Records made at run time from packed ones: each starts from the fields of a packed record (`source`, which
+    // gives the type too) and sets `fields` (a JSON object's text) over them. A generator is asked once after every
+    // mount or Clear, at the first look-up of anything, so what it makes may depend on the wall clock then; what it
+    // makes is found like packed content but after it, and loads, lists and exists like it. Register at start-up.
+    struct GeneratedRecord {
+        std::string path;
+        std::string source;
+        std::string fields = "{}";
+    };
+    using Generator = std::function<std::vector<GeneratedRecord>()>;
+    static void RegisterGenerator(const std::string& name, Generator generator);
+
     // How atlas pages become textures. Without one (tests, the content build) sprites carry no texture.
     using TextureLoader = std::function<std::shared_ptr<Texture>(const std::string& pngFile)>;
     static void SetTextureLoader(TextureLoader loader);

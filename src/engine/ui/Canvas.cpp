@@ -157,20 +157,21 @@ glm::mat4 Canvas::CanvasToList() const {
 
 glm::vec2 Canvas::CanvasToView(glm::vec2 c) const {
     const Canvas* root = RootCanvas();
+    if (root->renderMode == RenderMode::World) {
+        // Through the camera that shows it, as a press finds it.
+        Camera* camera = root->worldCamera.Get();
+        if (!camera) camera = Camera::Main();
+        if (!camera) return {0, 0};
+        return glm::vec2(camera->WorldToScreenPoint(glm::vec3(root->CanvasToList() * glm::vec4(c, 0, 1))));
+    }
     float scale = ScaleFactor();
     glm::vec4 area(0, 0, Screen::Width(), Screen::Height());
     if (Camera* camera = root->BoundCamera()) area = camera->PixelRect();
     return {area.x + c.x * scale, area.y + area.w - c.y * scale};
 }
 
-glm::vec2 Canvas::ViewPointOf(const Entity& element) const {
-    const Canvas* root = RootCanvas();
-    glm::vec2 point(ElementToCanvas(element) * glm::vec4(0, 0, 0, 1));
-    if (root->renderMode != RenderMode::World) return CanvasToView(point);
-    Camera* camera = root->worldCamera.Get();
-    if (!camera) camera = Camera::Main();
-    if (!camera) return {0, 0};
-    return glm::vec2(camera->WorldToScreenPoint(glm::vec3(root->CanvasToList() * glm::vec4(point, 0, 1))));
+glm::vec2 Canvas::ViewPointOf(const Entity& element, glm::vec2 local) const {
+    return CanvasToView(glm::vec2(ElementToCanvas(element) * glm::vec4(local, 0, 1)));
 }
 
 bool Canvas::ViewToCanvas(glm::vec2 px, glm::vec2& out) const {

@@ -66,10 +66,13 @@ public:
     glm::mat4 ElementToCanvas(const Entity& element) const;
     // A view pixel (origin top left, y down) in canvas units; false when the canvas cannot be hit there.
     bool ViewToCanvas(glm::vec2 viewPixel, glm::vec2& canvasPoint) const;
+    // A point in canvas units in view pixels; a world canvas's through its camera (its own, else the main one).
     glm::vec2 CanvasToView(glm::vec2 canvasPoint) const;
     // Where an element's pivot appears in the view, in view pixels; through the camera that shows a world canvas
     // (its own, else the main one). For effects that fly between the world and the interface.
-    glm::vec2 ViewPointOf(const Entity& element) const;
+    glm::vec2 ViewPointOf(const Entity& element) const { return ViewPointOf(element, {0, 0}); }
+    // The same for a point of the element's own space, such as its rectangle's centre.
+    glm::vec2 ViewPointOf(const Entity& element, glm::vec2 local) const;
     // Every raycast target of this canvas's own subtree under the view pixel, in drawing order.
     void CollectHits(glm::vec2 viewPixel, std::vector<UiHit>& out) const;
 

@@ -15,6 +15,9 @@
 #include "game/economy/LivesTimer.h"
 #include "game/economy/PiggyBank.h"
 #include "game/economy/RewardsProvider.h"
+#include "game/economy/VIPController.h"
+#include "game/economy/events/EventController.h"
+#include "game/economy/events/EventsService.h"
 #include "game/framework/AddressableService.h"
 #include "game/framework/ApplicationService.h"
 #include "game/framework/CheatService.h"
@@ -65,7 +68,9 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
         .Field("adsManager", &BootContext::adsManager)
         .Field("cheatService", &BootContext::cheatService)
         .Field("purchaseService", &BootContext::purchaseService)
-        .Field("piggyBankController", &BootContext::piggyBankController);
+        .Field("eventController", &BootContext::eventController)
+        .Field("piggyBankController", &BootContext::piggyBankController)
+        .Field("vipController", &BootContext::vipController);
 }
 
 void BootContext::SetupContainers() {
@@ -119,10 +124,13 @@ void BootContext::SetupContainers() {
         c.BindInstance<InAppPurchaseService>(purchases, false);  // the shop clears its flag by its class
         c.BindSingleton<IAPHandler>();                           // 27
     }
+    c.BindSingleton<IEventsService, EventsService>();                                 // 29
+    if (eventController) c.BindTemplate<EventController>(eventController, scene);      // 30
     if (piggyBankController) c.BindTemplate<PiggyBankController>(piggyBankController, scene);  // 31
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
     c.BindSingleton<IBoostersService, BoostersService>();  // 33
+    if (vipController) c.BindTemplate<VIPController>(vipController, scene);  // 34
 }
 
 void BootContext::Update() {

@@ -55,7 +55,9 @@ private:
     engine::Template* adsManager = nullptr;
     engine::Template* cheatService = nullptr;
     engine::Template* purchaseService = nullptr;
+    engine::Template* eventController = nullptr;
     engine::Template* piggyBankController = nullptr;
+    engine::Template* vipController = nullptr;
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };

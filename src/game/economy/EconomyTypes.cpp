@@ -1,6 +1,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/economy/EconomyConfigs.h"
 #include "game/economy/EconomyEnums.h"
+#include "game/economy/FishingCrate.h"
+#include "game/economy/FishingGame.h"
 #include "game/economy/RewardsLevelDatabase.h"
 
 void RegisterEconomyTypes() {
@@ -13,4 +15,6 @@ void RegisterEconomyTypes() {
           &RewardsLevelDatabase::StaticType()}) {
         TypeRegistry::Add(*type);
     }
+    RegisterFishingGameTypes();
+    RegisterFishingCrateTypes();
 }

@@ -1,6 +1,7 @@
 #include "game/economy/RewardsProvider.h"
 
 #include "game/economy/RewardsLevelDatabase.h"
+#include "game/economy/VIPController.h"
 #include "game/framework/IDataService.h"
 #include "game/player/IFirebaseAnalyticsService.h"
 #include "game/player/IFirestoreService.h"
@@ -54,6 +55,9 @@ void RewardsProvider::ReceiveReward(RewardType rewardType, int receiveValue) {
         case RewardType::InfinityWindmill: ReceiveReward(InfinityBoosterType::Windmill, n); break;
         case RewardType::InfinityRocket: ReceiveReward(InfinityBoosterType::Rocket, n); break;
         case RewardType::InfinityDynamite: ReceiveReward(InfinityBoosterType::Dynamite, n); break;
+        case RewardType::VIPSeasonPass:
+            if (VIPController* pass = VIPController::instance.Get()) pass->VIPPurchased();
+            break;
         case RewardType::IncreasedLifeCap:
             // In memory only: the season pass sets both again from its state whenever it applies it.
             if (GameManager* manager = GameManager::Instance.Get(); manager && manager->gameSettings) {

@@ -2,10 +2,8 @@
 
 #include "engine/assets/AssetCodecs.h"
 #include "engine/core/TypeBuilder.h"
+#include "game/player/AdsEnums.h"
 
-TILVARO_ENUM(GamePlaceAds, "GamePlaceAds", {"OutMovesFree", 0}, {"WinReward", 1}, {"IntWinLevel", 2},
-             {"IntSuccCustom", 3}, {"IntExitGameStore", 4}, {"IntExitsLevelEarly", 5}, {"FreeDailyIap", 6},
-             {"None", 7});
 TILVARO_ENUM(AdType, "AdType", {"Banner", 0}, {"Interstitial", 1}, {"RewardedAd", 2});
 TILVARO_ENUM(Platforms, "Platforms", {"Android", 0}, {"iOS", 1});
 TILVARO_ENUM(AdNetworks, "AdNetworks", {"Other", 0}, {"Admob", 1});

@@ -4,6 +4,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/economy/EconomyConfigs.h"
 #include "game/economy/RewardsProvider.h"
+#include "game/economy/VIPController.h"
 #include "game/framework/IDataService.h"
 #include "game/player/IFirebaseAnalyticsService.h"
 #include "game/player/IFirestoreService.h"
@@ -87,7 +88,12 @@ void InAppPurchaseService::OnInitializeFailed(const std::string& reason, const s
     engine::Log::Error("IAP service failed for reason:{} with message:{}", reason, message);
 }
 
-bool InAppPurchaseService::CanGrant() const { return userService && userService->CurrentUser(); }
+// Goods go to the player's record, and the pass to the season the season controller has found: a purchase waits
+// for both.
+bool InAppPurchaseService::CanGrant() const {
+    const VIPController* season = VIPController::instance.Get();
+    return userService && userService->CurrentUser() && (!season || season->Started());
+}
 
 void InAppPurchaseService::BuyProduct(Purchases purchase) {
     if (!initialized_) return;

@@ -5,6 +5,7 @@
 #include "engine/scene/Entity.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/economy/VIPController.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/UserData.h"
 #include "game/puzzle/boosters/BoostSettings.h"
@@ -142,7 +143,9 @@ void GameManager::AddReward(const std::map<LevelHandle::RewardType, int>& reward
             case RT::Booster1: AddBooster(BoostType::Rocket, count); break;
             case RT::Booster2: AddBooster(BoostType::Dynamite, count); break;
             case RT::Booster3: AddBooster(BoostType::ColorBomb, count); break;
-            case RT::LevelXP: break;  // experience belongs to the season pass, which grants it itself
+            case RT::LevelXP:
+                if (VIPController* pass = VIPController::instance.Get()) pass->AddXP(count);
+                break;
         }
     }
 }

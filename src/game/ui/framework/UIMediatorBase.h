@@ -52,11 +52,7 @@ public:
         co_await WaitLoading();
         if (targetStatus != MediatorStatusType::Showing) co_return;
         // A show during the close animation takes the view back: the close routine must not hide it afterwards.
-        if (closeRoutine_.Running()) {
-            closeRoutine_.Stop();
-            canPress_ = true;
-            SetViewTakesPresses(true);
-        }
+        TakeBackFromClosing();
         HandleArgs(std::move(args));
         status = MediatorStatusType::Showing;
         ShowReady();
@@ -101,6 +97,9 @@ protected:
     virtual void HandleLoadedAsset(engine::Template* pref) = 0;
 
     virtual void ShowReady() {
+        // Shown again during its close animation (a screen that shows itself straight through this), the view
+        // stays: the close routine must not hide it afterwards.
+        TakeBackFromClosing();
         viewInstance->SetActive(true);
         if (auto* animator = viewInstance->MainAnimator()) animator->SetTrigger(OpenAnimState);
     }
@@ -138,6 +137,13 @@ protected:
     TView* viewInstance = nullptr;
 
 private:
+    void TakeBackFromClosing() {
+        if (!closeRoutine_.Running()) return;
+        closeRoutine_.Stop();
+        canPress_ = true;
+        SetViewTakesPresses(true);
+    }
+
     // The first show or hide starts the one load; later ones wait for it, or go on at once once it is done.
     engine::Task<> WaitLoading() {
         if (status == MediatorStatusType::Unloaded) {

@@ -4,3 +4,5 @@
 void RegisterPopupTypes();
 // The content build's checks of their records against their views (PopupContentRules.cpp).
 void RegisterPopupContentRules();
+// The content build's checks of the seasons and of the season pass popup (SeasonContentRules.cpp).
+void RegisterSeasonContentRules();

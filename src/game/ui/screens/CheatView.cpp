@@ -4,8 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneCodecs.h"
-#include "engine/ui/Toast.h"
 #include "game/cutscenes/CutscenesAsset.h"
 #include "game/player/AdsManager.h"
 #include "game/ui/screens/ClientsListPopup.h"
@@ -209,5 +209,8 @@ void CheatViewMediator::ShowCutscene(const std::string& key) {
 engine::Task<> CheatViewMediator::ResetProgress() {
     if (!cheatService) co_return;
     co_await cheatService->ResetProgress();
-    engine::Toast::Show("Progress reset: start the game again to begin anew", 4);
+    // The record the running game holds has no document any more, so nothing of it may be written again: the game
+    // ends, and starts anew as a new player the next time.
+    engine::Log::Info("Progress reset: the game closes and begins anew at its next start");
+    engine::Runtime::Current().RequestQuit();
 }

@@ -7,6 +7,7 @@
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
 #include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/tutorial/TutorialGamePopup.h"
 #include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/vans/IVanService.h"
@@ -228,6 +229,7 @@ void CustomizationScreenMediator::OnAgreeClicked() {
     if (soundBase) soundBase->PlayOneShot("select_Custom");
     if (vanService) vanService->SaveJson();
     // The first-run story's window on the agree button waits for the purchase, not for a press that may be refused.
+    storyLeadsOn = !TutorialDone() && StoryWindowShown();
     if (!TutorialDone())
         if (GameManager* game = GameManager::Instance.Get()) game->OnTutorialStepForceSkip();
     if (CameraViewState* main = CameraViewState::Find(CameraViewState::State::Main)) {
@@ -249,8 +251,18 @@ void CustomizationScreenMediator::AfterAgreeClicked() {
     if (GameScreenView* lobby = GameScreenView::instance.Get())
         lobby->ChangeVanScreenState(GameScreenView::VanScreenState::Agreed);
     // The part's own scene plays first when there is one; the game tells none yet, so the lobby comes back at
-    // once. During the tutorial its own steps lead on from here.
-    if (TutorialDone()) PostCutsceneAction();
+    // once. During the tutorial its own steps lead on from here, when one of its windows asked for this purchase;
+    // a purchase it did not ask for (the story waiting on a level meanwhile) brings the lobby back as after it.
+    if (TutorialDone() || !storyLeadsOn) PostCutsceneAction();
+    storyLeadsOn = false;
+}
+
+bool CustomizationScreenMediator::StoryWindowShown() {
+    TutorialManager* tutorials = TutorialManager::instance.Get();
+    if (!tutorials) return false;
+    for (const engine::Ref<TutorialGamePopup>& window : tutorials->gamePopups)
+        if (window && window->GetEntity().ActiveInHierarchy()) return true;
+    return false;
 }
 
 void CustomizationScreenMediator::PostCutsceneAction() {

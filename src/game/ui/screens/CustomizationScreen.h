@@ -136,6 +136,8 @@ protected:
 
 private:
     bool TutorialDone() const;
+    // A window of the first-run story shows, asking for what the player does here.
+    static bool StoryWindowShown();
     // The lobby's return becomes the only step on the next arrival at the overview.
     void OnlyOnMainArrival();
 
@@ -149,4 +151,6 @@ private:
     // A showing waits for the camera to be at the part before the view shows; the camera may get there first.
     bool waitingForCamera = false;
     bool cameraArrived = false;
+    // The purchase under way was the one a window of the story asked for: its next step brings the lobby back.
+    bool storyLeadsOn = false;
 };

@@ -16,9 +16,12 @@
 #include "game/economy/IDailyBonusService.h"
 #include "game/economy/ILivesTimer.h"
 #include "game/economy/PiggyBank.h"
+#include "game/economy/VIPController.h"
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
+#include "game/economy/events/EventController.h"
+#include "game/economy/events/EventMedallion.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/PurchasesEnum.h"
@@ -313,9 +316,22 @@ void GameScreenView::HideEventMedallions() {
     medallions.clear();
 }
 
-// The event medallions stand under leftMedallionsTranform, the last active event first. The events come with the
-// event calendar; until then the list is only emptied.
-void GameScreenView::RebuildMedallions() { HideEventMedallions(); }
+// The event medallions stand under leftMedallionsTranform, before the lobby's own, the last active event first.
+void GameScreenView::RebuildMedallions() {
+    HideEventMedallions();
+    EventController* events = EventController::Manager.Get();
+    if (!events || !leftMedallionsTranform) return;
+    for (EventData* event : events->GetActiveEvents()) {
+        if (!event->Medallion) continue;
+        engine::Entity* made = engine::Runtime::Current().Instantiate(*event->Medallion, leftMedallionsTranform.Get());
+        if (!made) continue;
+        made->SetName(WithoutCloneSuffix(made->Name()));
+        if (EventMedallion* medallion = made->GetComponent<EventMedallion>())
+            medallion->Setup(event, uiService, mediator);
+        made->SetAsFirstSibling();
+        medallions.push_back(made);
+    }
+}
 
 void GameScreenView::ForceOpenPiggyBank() {
     GameScreenView* view = instance.Get();
@@ -563,6 +579,7 @@ void GameScreenMediator::SoundPlayed(const std::string& name) {
 void GameScreenMediator::OnUpdateProfile(UserData*) {
     UserData* record = userService ? userService->CurrentUser() : nullptr;
     if (!record || !viewInstance) return;
+    if (VIPController::HasProgressChanged(record->VIPProgress)) VIPController::SetProgress(record->VIPProgress);
     viewInstance->SetUserData(*record);
     viewInstance->VIPUpdateRequested.Raise();
     if (levelCount == 0) levelCount = static_cast<int>(engine::Resources::List<Level>("Levels/").size());

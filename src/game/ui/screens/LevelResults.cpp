@@ -5,6 +5,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/scene/Template.h"
+#include "game/economy/VIPController.h"
 #include "game/framework/InternetController.h"
 #include "game/player/AdsManager.h"
 #include "game/player/IFirebaseAnalyticsService.h"
@@ -143,6 +144,11 @@ void LevelCompleteMediator::ShowReady() {
     if (auto* lobby = uiService ? uiService->TryToGetWindow<GameScreenMediator>() : nullptr) lobby->OnViewShowed();
     if (GameManager* gm = GameManager::Instance.Get()) gm->HideMatch2Game();
     OnUpdateProfile();
+    // A won level counts towards the season pass once the player has reached the season's level.
+    if (VIPController* pass = VIPController::instance.Get(); pass && pass->season) {
+        const UserData* record = Record(userService);
+        if (record && record->LastMatch2Level >= pass->season->MinimumLevel) pass->AddXP(1);
+    }
     if (soundBase) {
         soundBase->StopMatch2Music();
         soundBase->PlayOneShot("jingle_win");
