@@ -74,8 +74,8 @@ TEST_F(ShippedPuzzleContent, BonusRulesBoostersAndTutorials) {
     EXPECT_TRUE(window.hideFaderOnEnd);
 }
 
-TEST_F(ShippedPuzzleContent, TheFirstTenLevelsLoad) {
-    for (int number = 1; number <= 10; ++number) {
+TEST_F(ShippedPuzzleContent, TheHundredAndTwentyLevelsLoad) {
+    for (int number = 1; number <= 120; ++number) {
         Level* level = Resources::Load<Level>(Level::PathOf(number));
         ASSERT_NE(level, nullptr) << number;
         EXPECT_EQ(level->num, number) << "a level is the number of its file";
@@ -84,7 +84,7 @@ TEST_F(ShippedPuzzleContent, TheFirstTenLevelsLoad) {
         EXPECT_LE(level->size.y, 9);
         EXPECT_EQ(level->Blocks.size(), static_cast<size_t>(level->size.x * level->size.y));
     }
-    EXPECT_FALSE(Resources::Exists<Level>(Level::PathOf(11)));
+    EXPECT_FALSE(Resources::Exists<Level>(Level::PathOf(121)));
 }
 
 class FallingCurveContent : public ContentFixture {};

@@ -1,6 +1,8 @@
 // Template pieces with rules of their own: the bonus wheel stops with the prize it drew under the pointer, the
-// static map's picture per twenty levels, and the reflected label's field path.
+// static map's picture per twenty levels, the level backdrop's picture per band of levels, and the reflected
+// label's field path.
 #include "game/GameTypes.h"
+#include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/TemplateScreens.h"
 #include "game/puzzle/level/TemplateWidgets.h"
@@ -54,6 +56,25 @@ TEST_F(TemplateScreensTest, TheWheelStopsWithTheDrawnPrizeUnderThePointer) {
 TEST_F(TemplateScreensTest, StaticMapPicturesChangeEveryTwentyLevels) {
     for (auto [level, index] : {std::pair{1, 0}, {20, 0}, {21, 1}, {40, 1}, {41, 2}}) {
         EXPECT_EQ(BackgroundsForStaticMap::PictureIndex(level), index) << "level " << level;
+    }
+}
+
+TEST_F(TemplateScreensTest, BackdropPicturesFollowTheCampaignInBands) {
+    // Three pictures of forty levels each; levels past the last band keep the last picture, and none is -1.
+    struct Case {
+        int level, count, each, index;
+    };
+    for (const Case& c : {Case{1, 3, 40, 0},
+                          {40, 3, 40, 0},
+                          {41, 3, 40, 1},
+                          {80, 3, 40, 1},
+                          {81, 3, 40, 2},
+                          {120, 3, 40, 2},
+                          {500, 3, 40, 2},
+                          {0, 3, 40, 0},
+                          {7, 1, 40, 0},
+                          {7, 0, 40, -1}}) {
+        EXPECT_EQ(Backdrop::PictureIndex(c.level, c.count, c.each), c.index) << "level " << c.level;
     }
 }
 

@@ -38,7 +38,8 @@ std::vector<Json> States(const std::vector<Json>& answers) {
 // A player past the first-run story who has accepted the terms and rated the game, so that the lobby asks nothing.
 std::string Player(const std::string& fields) {
     return "pref GDPR 1\n"
-           R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "ShowRateUsAtLevel": 118, )" +
+           R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "ShowRateUsAtLevel": 1000, )"
+           R"("ShowFirstTimePurchaseAtLevel": 1000, )" +
            fields + "}\n";
 }
 
@@ -103,13 +104,14 @@ TEST(LevelLoopTest, PastTheLastLevelStagesGoOnWithoutEnd) {
         const char* what;
         std::string fields;
         const char* title;  // the pregame's before the win
+        int played;         // the level it plays
         int stage;          // the stage after it
     };
-    // Ten levels ship; from the tenth on, stages count and each plays a level of the content.
+    // A hundred and twenty levels ship; from the last on, stages count and each plays a level of the content.
     const Case cases[] = {
-        {"the last level of the run", R"("LastMatch2Level": 9)", "Level 9", 2},
+        {"the last level of the run", R"("LastMatch2Level": 119)", "Level 119", 119, 2},
         {"a stage far beyond the shipped levels",
-         R"("LastMatch2Level": 25, "LastEocMatch2Level": 9, "EocMatch2LevelsCompleted": 4)", "Stage 4", 5},
+         R"("LastMatch2Level": 135, "LastEocMatch2Level": 9, "EocMatch2LevelsCompleted": 4)", "Stage 4", 9, 5},
     };
     for (const Case& c : cases) {
         const std::vector<Json> states =
@@ -119,10 +121,10 @@ TEST(LevelLoopTest, PastTheLastLevelStagesGoOnWithoutEnd) {
                         "paths"));
         ASSERT_EQ(states.size(), 5u) << c.what;
         EXPECT_TRUE(Has(states[0]["texts"], c.title)) << c.what << ": " << states[0]["texts"].dump();
-        EXPECT_EQ(Events(states[1], "level_end")[0]["level_number"], 9) << c.what;
+        EXPECT_EQ(Events(states[1], "level_end")[0]["level_number"], c.played) << c.what;
         const Json& lobby = states[2];
         ExpectWorkingLobby(lobby, c.what);
-        EXPECT_EQ(lobby["record"]["LastMatch2Level"], 10) << c.what;
+        EXPECT_EQ(lobby["record"]["LastMatch2Level"], 120) << c.what;
         EXPECT_EQ(lobby["record"]["EocMatch2LevelsCompleted"], c.stage) << c.what;
         const std::string stage = std::to_string(c.stage);
         EXPECT_TRUE(Has(lobby["texts"], "Stage\n" + stage)) << c.what << ": " << lobby["texts"].dump();
@@ -136,16 +138,16 @@ TEST(LevelLoopTest, PastTheLastLevelStagesGoOnWithoutEnd) {
 }
 
 TEST(LevelLoopTest, AStageWhoseLevelTheContentLacksPlaysItsLastLevel) {
-    // A record from content with more levels: its stage names level 14, which this content does not have.
+    // A record from content with more levels: its stage names level 124, which this content does not have.
     const std::vector<Json> states =
-        States(Play(Player(R"("LastMatch2Level": 12, "LastEocMatch2Level": 14, "EocMatch2LevelsCompleted": 3)") +
+        States(Play(Player(R"("LastMatch2Level": 122, "LastEocMatch2Level": 124, "EocMatch2LevelsCompleted": 3)") +
                         "until button Play\ntap Play\nwait 2\nstate\ntap Play\nuntil screen GameField\nwait 1\n"
                         "state\n",
                     ""));
     ASSERT_EQ(states.size(), 2u);
     EXPECT_TRUE(Has(states[0]["texts"], "Stage 3")) << states[0]["texts"].dump();
     ASSERT_TRUE(states[1]["level"].is_object());
-    EXPECT_EQ(states[1]["level"]["number"], 10);
+    EXPECT_EQ(states[1]["level"]["number"], 120);
     EXPECT_TRUE(states[1]["errors"].empty()) << states[1]["errors"].dump();
 }
 

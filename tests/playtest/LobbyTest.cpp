@@ -27,10 +27,11 @@ TEST(LobbyTest, ThePlayButtonNamesTheLevelOrTheStageBeyondTheLastLevel) {
         std::string fields;
         std::vector<std::string> texts;
     };
-    // Ten levels ship: level 10 is the last one, beyond it the end-of-content stages count.
+    // A hundred and twenty levels ship: level 120 is the last one, beyond it the end-of-content stages count.
     const Case cases[] = {
         {"a normal level", R"(, "LastMatch2Level": 7)", {"Level", "7"}},
-        {"the last level counts as a stage", R"(, "LastMatch2Level": 10, "EocMatch2LevelsCompleted": 3)", {"Stage\n3"}},
+        {"the last level counts as a stage", R"(, "LastMatch2Level": 120, "EocMatch2LevelsCompleted": 3)",
+         {"Stage\n3"}},
     };
     for (const Case& c : cases) {
         auto answers = RunScript(Player(c.fields) + "until button Play\nstate\n");
@@ -137,7 +138,7 @@ TEST(LobbyTest, ThePregameNamesTheStageAndTellsOnlyTheRunningFreePeriods) {
     };
     const Case cases[] = {
         {"a stage past the last level, a running hammer and a rocket period already over",
-         R"(, "LastMatch2Level": 10, "EocMatch2LevelsCompleted": 3, "PreLevelBooster1": 4,)"
+         R"(, "LastMatch2Level": 120, "EocMatch2LevelsCompleted": 3, "PreLevelBooster1": 4,)"
          R"( "InfinityHammer": true, "InfinityHammerEndTime": "2027-03-01T10:10:00Z",)"
          R"( "InfinityRocket": true, "InfinityRocketEndTime": "2027-03-01T09:00:00Z")",
          {"Stage 3", "09:", "4"},
@@ -159,7 +160,7 @@ TEST(LobbyTest, ThePregameNamesTheStageAndTellsOnlyTheRunningFreePeriods) {
 TEST(LobbyTest, AStageReplaysALevelWithEveryBoosterUnlockedAndNothingTaughtAgain) {
     // Stage 3 replays level 1, whose tutorial and booster locks belong to a new player.
     auto answers =
-        RunScript(Player(R"(, "LastMatch2Level": 10, "EocMatch2LevelsCompleted": 3, "LastEocMatch2Level": 1)") +
+        RunScript(Player(R"(, "LastMatch2Level": 120, "EocMatch2LevelsCompleted": 3, "LastEocMatch2Level": 1)") +
                   "until button Play\ntap Play\nwait 2\nstate\ntap Play\nuntil level Playing\nwait 1\nstate\n");
     const Json& pregame = answers[answers.size() - 5];
     ASSERT_TRUE(pregame["ok"]) << pregame.dump();

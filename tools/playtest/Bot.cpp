@@ -47,13 +47,23 @@ std::optional<glm::ivec2> Bot::Choose(const engine::Json& level, engine::Random&
         const std::string overlay = overlayOf(cell);
         return cell["kind"] == "Item" && (overlay.empty() || overlay == "Bubble");
     };
-    // An obstacle next to a group, or over one of its pieces, takes damage when the group goes.
-    auto obstacle = [&](int x, int y) {
+    // What a group of `colour` hurts as it goes, as the pieces show it: the overlays on its own pieces, oil
+    // beside it, and the obstacles beside it that groups reach (not stones, coconuts or wheels, and the coloured
+    // ones only by a group of their colour).
+    auto hurts = [&](int x, int y, bool own, int colour) {
         if (!inside(x, y)) return false;
         const engine::Json& cell = at(x, y);
         if (cell.is_null()) return false;
+        const std::string overlay = overlayOf(cell);
+        if (own) return !overlay.empty();
+        if (overlay == "Oil") return true;
         const std::string kind = cell["kind"].get<std::string>();
-        return (kind != "Item" && kind != "Marshmallow" && !IsBonus(kind)) || !overlayOf(cell).empty();
+        if (kind == "Item" || kind == "Marshmallow" || IsBonus(kind)) return false;
+        if (kind == "Stone" || kind == "Coconut" || kind == "Wheel" || kind == "BigWheel") return false;
+        if (kind == "BoxItemColor" || kind == "ColorHeadlight" || kind == "Cooler")
+            return cell["color"].get<int>() == colour;
+        if (kind == "Speedometer") return cell["color"].get<int>() == colour || cell["hp"].get<int>() > 1;
+        return true;
     };
     // Which colours the goals still want, by the goal pictures' names ("pieces/piece_red" and so on).
     static const char* kColourNames[] = {"red", "yellow", "green", "blue", "purple", "orange"};
@@ -100,7 +110,9 @@ std::optional<glm::ivec2> Bot::Choose(const engine::Json& level, engine::Random&
                 if (tappable(m.x, m.y)) group.cells.push_back(m);
                 for (glm::ivec2 d : {glm::ivec2(0, 0), {-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
                     glm::ivec2 n = m + d;
-                    if (!obstacle(n.x, n.y) || counted[static_cast<size_t>(n.x + n.y * width)]) continue;
+                    if (!hurts(n.x, n.y, d == glm::ivec2(0, 0), colour) ||
+                        counted[static_cast<size_t>(n.x + n.y * width)])
+                        continue;
                     counted[static_cast<size_t>(n.x + n.y * width)] = true;
                     ++hurt;
                 }

@@ -86,8 +86,9 @@ public:
     // the level's number; fails when it does not reach play.
     int StartLevel(int number);
     // The bot plays the running level by tapping cells, knowing only what a player sees. Answers "result" (won,
-    // lost, out_of_moves, left, covered or stuck), "taps", "seconds" and "grid" (the first disagreement between
-    // the board's grids and its pieces, or null).
+    // lost, out_of_moves, left, covered or stuck), "taps", "spent" (the moves those taps spent), "score" (the
+    // level's score as last seen), "seconds" and "grid" (the first disagreement between the board's grids and its
+    // pieces, or null).
     engine::Json Autoplay(const AutoplayOptions& options = {});
     // In a tutorial: taps what the window points at; false when it points at nothing.
     bool FollowTutorial();

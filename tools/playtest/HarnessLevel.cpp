@@ -146,7 +146,9 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     engine::Random choices(engine::Random::Rules().Next());
     const double start = engine::Time::NowPrecise();
     int taps = 0;
-    int idle = 0;  // taps that spent no move
+    int idle = 0;                        // taps that spent no move
+    int startMoves = -1, movesLeft = 0;  // the moves counter at the start, and as last seen in play
+    int score = 0;                       // the score as last seen
     std::string lastState;
     std::string result;
     engine::Json grid = nullptr;
@@ -164,8 +166,14 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             break;
         }
         lastState = state;
-        if (LevelManager* running = LevelManager::Instance.Get())
-            if (running->GetGameState() == GameState::Playing) lastGoals = GameProbe::Level()["goals"];
+        if (LevelManager* running = LevelManager::Instance.Get()) {
+            if (running->GetGameState() == GameState::Playing) {
+                lastGoals = GameProbe::Level()["goals"];
+                if (running->moves) movesLeft = running->moves->GetValue();
+                if (startMoves < 0) startMoves = movesLeft;
+            }
+            if (running->score) score = running->score->GetValue();
+        }
         if (state == "Win") {
             result = "won";
             break;
@@ -205,8 +213,12 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
             continue;
         }
         engine::Json level = GameProbe::Level();
-        // With no move left a player waits for the level to end.
-        if (level["moves"].get<int>() <= 0) {
+        // With no move left, or every goal met, a player waits for the level to end.
+        const engine::Json& goals = level["goals"];
+        const bool allMet = !goals.empty() && std::all_of(goals.begin(), goals.end(), [](const engine::Json& goal) {
+            return goal["count"].get<int>() <= 0;
+        });
+        if (level["moves"].get<int>() <= 0 || allMet) {
             Frames(1);
             continue;
         }
@@ -243,6 +255,9 @@ engine::Json Harness::Autoplay(const AutoplayOptions& options) {
     answer["result"] = result;
     answer["taps"] = taps;
     answer["idle_taps"] = idle;
+    // The moves used until play ended, net of those the level gave back: the level's moves less what was left.
+    answer["spent"] = startMoves < 0 ? 0 : startMoves - movesLeft;
+    answer["score"] = score;
     answer["seconds"] = std::round(elapsed() * 10) / 10;
     answer["grid"] = grid;
     answer["goals"] = lastGoals;
