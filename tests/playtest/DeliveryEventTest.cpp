@@ -146,6 +146,17 @@ TEST(DeliveryEventTest, TheStoreClosedWhileTheScreenClosesBringsTheScreenBackWho
     EXPECT_TRUE(Has(back["texts"], "Fresh crates for the camp!"));
 }
 
+// The crystals crate pressed, short of crystals, as the screen still opens, and again through the shop as it opens:
+// the second press finds the screen already on its way out and leaves it alone, so the shop's close brings it back.
+TEST(DeliveryEventTest, ACratePressedAgainWhileTheShopOpensLeavesTheScreenToComeBack) {
+    scenario::Game game;
+    game.Run(Player(R"(, "Crystals": 0)") + "until button DeliveryMedallion\nwait 1\ntap DeliveryMedallion\nwait 0.15\n"
+             "tap Buy\nwait 0.77\ntap Canvas/Buy\nwait 0.35\ntap Close\nwait 3");
+    const Json back = game.State();
+    ASSERT_TRUE(Shows(back, "DeliveryEvent")) << back["screens"].dump();
+    EXPECT_TRUE(Reaches(back, "Back")) << back["buttons"].dump();
+}
+
 TEST(DeliveryEventTest, TheMedallionOfAnEventThatHasEndedOpensNothingAndLeavesTheLobbyUsable) {
     scenario::Game game;
     // Thursday, a minute before the delivery ends at midnight.

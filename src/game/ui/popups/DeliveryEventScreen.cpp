@@ -187,7 +187,9 @@ void DeliveryScreenMediator::SaveProgress() {
 }
 
 void DeliveryScreenMediator::OpenStore() {
-    if (!uiService) return;
+    // Only from the screen shown: a crate's button pressed again while the screen is already on its way out to the
+    // shop would hide it once more, after the shop has brought it back.
+    if (!uiService || !InFront()) return;
     if (internetController && !internetController->IsOnline()) {
         uiService->ShowPopup<LostConnectionMediator>();
         // The screen stays: its buttons, which the store press locks (before or after this, as the press's
@@ -210,6 +212,11 @@ void DeliveryScreenMediator::OnCloseClicked() {
     const CameraViewState* view = CameraFocus::viewState.Get();
     if (view && view->state != CameraViewState::State::Delivery) return;
     CameraFocus::ChangeState(CameraViewState::State::Main, true, nullptr);
+}
+
+bool DeliveryScreenMediator::InFront() const {
+    return (status == MediatorStatusType::Showed || status == MediatorStatusType::Showing) &&
+           (targetStatus == MediatorStatusType::Showed || targetStatus == MediatorStatusType::Showing);
 }
 
 void DeliveryScreenMediator::ClearOldCrates() {

@@ -54,6 +54,8 @@ public:
     void ShowRewardedAd(GamePlaceAds adType);
     void SaveProgress();
     void OpenStore();
+    // The screen shows, or is on its way in, and no close has been asked for.
+    bool InFront() const;
     void ClearOldCrates();
     void CloseEvent();
     void MoveCamFromEvent();
