@@ -10,11 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -22,6 +18,8 @@ namespace {
 
 using scenario::Has;
 using scenario::Json;
+using scenario::SaveFolder;
+using scenario::TimeZone;
 
 // One run of the game on a save folder, its wall clock starting at `now`.
 class Game : public scenario::Game {
@@ -34,32 +32,6 @@ private:
         options.now = now;
         return options;
     }
-};
-
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("tilvaro-bonus-" + std::to_string(getpid()));
-    Folder() { std::filesystem::remove_all(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
-
-// The device's time zone for a scope.
-class Zone {
-public:
-    explicit Zone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~Zone() {
-        if (previous_.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", previous_.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string previous_;
 };
 
 std::string Player(const std::string& fields) {
@@ -76,7 +48,7 @@ int Coins(const Json& state) { return state["record"]["Coins"].get<int>(); }
 bool Showing(const Json& state, const std::string& screen) { return Has(state["screens"], screen); }
 
 TEST(DailyBonusTest, AWeekOfClaimsAcrossRelaunchesAndClockChangesWalksTheCalendarAndStartsAgain) {
-    Folder data;
+    SaveFolder data("bonus");
     {
         Game first(data.path.string(), "2027-03-01T09:00:00Z");
         const Json lobby = first.Run(Player(R"(, "Coins": 0)") + kArrive + "state");
@@ -99,7 +71,7 @@ TEST(DailyBonusTest, AWeekOfClaimsAcrossRelaunchesAndClockChangesWalksTheCalenda
     };
     int coins = 0;
     for (const Launch& launch : week) {
-        Zone zone(launch.tz);
+        TimeZone zone(launch.tz);
         Game game(data.path.string(), launch.now);
         const Json due = game.Run(kArrive + "state");
         ASSERT_TRUE(Showing(due, "DailyBonus")) << launch.now << ": the due bonus opens by itself";
@@ -137,7 +109,7 @@ TEST(DailyBonusTest, AWeekOfClaimsAcrossRelaunchesAndClockChangesWalksTheCalenda
 }
 
 TEST(DailyBonusTest, AClaimGrantsOnceHoweverOftenItIsPressed) {
-    Folder data;
+    SaveFolder data("bonus");
     { Game(data.path.string(), "2027-03-01T09:00:00Z").Run(Player(R"(, "Coins": 0, "DailyRewardDay": 2)") + kArrive); }
     Game game(data.path.string(), "2027-03-02T10:00:00Z");
     game.Run(kArrive + "until screen DailyBonus\ntap Claim");
@@ -167,7 +139,7 @@ TEST(DailyBonusTest, TheShopOffersTheDailyFreeItemOnceAUtcDayGrantedOnceOrTwiceO
         int crystals;
     };
     for (const Case& c : {Case{"claimed", false, 10}, Case{"doubled for an advertisement", true, 20}}) {
-        Folder data;
+        SaveFolder data("bonus");
         {
             Game game(data.path.string(), "2027-03-01T09:00:00Z");
             const Json shop = game.Run(player + kArrive + kOpenShop + "state");

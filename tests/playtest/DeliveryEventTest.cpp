@@ -8,41 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 using scenario::Has;
 using scenario::Json;
-
-struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tilvaro-delivery-" + std::to_string(getpid()));
-    Folder() { std::filesystem::remove_all(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
-
-// Sets TZ for the scope and restores it.
-class TimeZone {
-public:
-    explicit TimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        Set(tz);
-    }
-    ~TimeZone() { previous_.empty() ? (unsetenv("TZ"), tzset()) : Set(previous_.c_str()); }
-    static void Set(const char* tz) {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-
-private:
-    std::string previous_;
-};
+using scenario::SaveFolder;
+using scenario::TimeZone;
 
 std::string Player(const std::string& fields) {
     return "pref GDPR 1\n"
@@ -63,7 +37,7 @@ int Countdowns(const Json& state) {
 }
 
 TEST(DeliveryEventTest, CratesOpenForFreeForAnAdvertisementAndForCrystalsAndWaitOutTheirCooldownOverARelaunch) {
-    Folder folder;
+    SaveFolder folder("delivery");
     scenario::Game game(scenario::GameOptions(folder.path.string()));
     const Json lobby = game.Run(Player(R"(, "Coins": 0, "Crystals": 50)") + "state");
     ASSERT_TRUE(Reaches(lobby, "DeliveryMedallion")) << lobby["buttons"].dump();
@@ -150,7 +124,8 @@ TEST(DeliveryEventTest, TheStoreClosedWhileTheScreenClosesBringsTheScreenBackWho
 // the second press finds the screen already on its way out and leaves it alone, so the shop's close brings it back.
 TEST(DeliveryEventTest, ACratePressedAgainWhileTheShopOpensLeavesTheScreenToComeBack) {
     scenario::Game game;
-    game.Run(Player(R"(, "Crystals": 0)") + "until button DeliveryMedallion\nwait 1\ntap DeliveryMedallion\nwait 0.15\n"
+    game.Run(Player(R"(, "Crystals": 0)") +
+             "until button DeliveryMedallion\nwait 1\ntap DeliveryMedallion\nwait 0.15\n"
              "tap Buy\nwait 0.77\ntap Canvas/Buy\nwait 0.35\ntap Close\nwait 3");
     const Json back = game.State();
     ASSERT_TRUE(Shows(back, "DeliveryEvent")) << back["screens"].dump();
@@ -172,7 +147,7 @@ TEST(DeliveryEventTest, TheMedallionOfAnEventThatHasEndedOpensNothingAndLeavesTh
 }
 
 TEST(DeliveryEventTest, ThreeMonthsOfVisitsAcrossZonesAndAClockChangeLoseNoCooldown) {
-    Folder folder;
+    SaveFolder folder("delivery");
     TimeZone zone("PST8PDT");
     scenario::Game game(scenario::GameOptions(folder.path.string()));
     game.Run(Player(R"(, "Coins": 0)"));

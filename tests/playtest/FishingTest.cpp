@@ -17,18 +17,16 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 using scenario::Has;
 using scenario::Json;
+using scenario::SaveFolder;
+using scenario::TimeZone;
 
 // A Thursday, the first day of a fishing event of the calendar.
 constexpr const char* kThursday = "2027-03-04T10:00:00Z";
@@ -123,7 +121,8 @@ public:
     }
     // Opens the prize crate, collects it, and waits for the lake's screen to come back.
     void Collect() {
-        EXPECT_TRUE(Until([] { return Prize() && AtView(CameraViewState::State::FishingClaim) && !CameraFocus::IsBlending(); }));
+        EXPECT_TRUE(Until(
+            [] { return Prize() && AtView(CameraViewState::State::FishingClaim) && !CameraFocus::IsBlending(); }));
         Run("tap Open");
         EXPECT_TRUE(Until([] { return Prize() && Prize()->HasOpened(); }, 3));
         Run("tap Open\nuntil screen FishingEvent\nuntil button Cast");
@@ -145,40 +144,12 @@ private:
 
 bool Showing(const Json& state, const std::string& screen) { return Has(state["screens"], screen); }
 
-// The device's time zone for a scope.
-class Zone {
-public:
-    explicit Zone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~Zone() {
-        if (previous_.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", previous_.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string previous_;
-};
-
-struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tilvaro-fishing-" + std::to_string(getpid()));
-    Folder() { std::filesystem::remove_all(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
-
 // Which of the event's crates the needle's angle lands: the narrowest zone that holds it.
 int CrateAt(float angle) {
     MetronomeUI* dial = Game::Needle();
     std::optional<MetronomeUI::Prize> zone = dial ? dial->GetLandedSegmentPrize(angle) : std::nullopt;
     return zone ? zone->fishingCrateNumber : -1;
 }
-
 
 TEST(FishingTest, ACastsTimingPicksTheCrateAndTicketsRunOutAndAreBought) {
     Game game;
@@ -207,10 +178,12 @@ TEST(FishingTest, ACastsTimingPicksTheCrateAndTicketsRunOutAndAreBought) {
         double flight = 0.5;
         game.Run("wait 0.5");
         EXPECT_FALSE(Showing(game.State(), "FishingEvent"));
-        EXPECT_TRUE(game.Until([&] {
-            flight += 1 / 30.0;
-            return Prize() != nullptr;
-        }, 4));
+        EXPECT_TRUE(game.Until(
+            [&] {
+                flight += 1 / 30.0;
+                return Prize() != nullptr;
+            },
+            4));
         EXPECT_LT(flight, 3.0);
         FishingCrate* prize = Prize();
         ASSERT_TRUE(prize);
@@ -282,7 +255,9 @@ TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
     EXPECT_TRUE(Has(state["buttons"], "Cast") && Has(state["buttons"], "Plus")) << state["buttons"].dump();
 
     // Offline, the store's way to more crystals is the lost-connection popup; back at the lake both buttons work.
-    game.Run("online off\nuntil screen LostConnection\nwait 0.5\ntap Close\nwait 1\ntap Plus\nuntil screen FishingStore\nwait 0.5\ntap Buy\nuntil screen LostConnection\nwait 1");
+    game.Run(
+        "online off\nuntil screen LostConnection\nwait 0.5\ntap Close\nwait 1\ntap Plus\nuntil screen "
+        "FishingStore\nwait 0.5\ntap Buy\nuntil screen LostConnection\nwait 1");
     game.Run("tap Close\nwait 1");
     EXPECT_TRUE(Showing(game.State(), "FishingStore"));
     game.Run("tap Close\nuntil screen FishingEvent\nuntil button Plus\nuntil button Cast\nonline on");
@@ -307,7 +282,9 @@ TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
 
     // Two quick presses on close: one flight home, the lobby back once, the lake hidden.
     int arrivals = 0;
-    CameraViewState::Find(CameraViewState::State::Main)->OnReachedViewTarget.Add(&arrivals, [&arrivals] { ++arrivals; });
+    CameraViewState::Find(CameraViewState::State::Main)->OnReachedViewTarget.Add(&arrivals, [&arrivals] {
+        ++arrivals;
+    });
     // The second press reaches the screen as a bound control or a second finger would, though its controls lock.
     game.Run("tap Close");
     view->CloseClicked.Raise();
@@ -323,10 +300,12 @@ TEST(FishingTest, TheLakesButtonsActOnlyThereAndAlwaysComeBack) {
 // Opens the event and answers whether the free-ticket notice came first (then collected).
 bool Visit(Game& game) {
     game.OpenFishing();
-    EXPECT_TRUE(game.Until([] {
-        Json screens = playtest::GameProbe::Screens(engine::Runtime::Current());
-        return Has(screens, "FishingFreeTicket") || Has(screens, "FishingEvent");
-    }, 10));
+    EXPECT_TRUE(game.Until(
+        [] {
+            Json screens = playtest::GameProbe::Screens(engine::Runtime::Current());
+            return Has(screens, "FishingFreeTicket") || Has(screens, "FishingEvent");
+        },
+        10));
     bool notice = Showing(game.State(), "FishingFreeTicket");
     if (notice) game.Run("wait 0.5\ntap Collect");
     // The screen's opening ends with the world's gate open.
@@ -337,12 +316,12 @@ bool Visit(Game& game) {
 double SecondsUntil(engine::DateTime when) { return (when - engine::DateTime::UtcNow()).TotalSeconds(); }
 
 TEST(FishingTest, TicketsComeBackOnTheirTimerAcrossRelaunchesZonesAndDaylightSaving) {
-    Folder data;
+    SaveFolder data("fishing");
     const std::string first = "Fishing-2027-03-04";
     engine::DateTime due;
     {
         // Los Angeles, Thursday noon: the first visit's three tickets, all cast.
-        Zone zone("America/Los_Angeles");
+        TimeZone zone("America/Los_Angeles");
         Game game("2027-03-04T20:00:00Z", data.path.string());
         game.Arrive();
         ASSERT_EQ(Game::Event()->Name(), first);
@@ -357,7 +336,7 @@ TEST(FishingTest, TicketsComeBackOnTheirTimerAcrossRelaunchesZonesAndDaylightSav
     }
     {
         // Brisbane, twenty minutes on: the same event with no tickets, so the cast goes to the store.
-        Zone zone("Australia/Brisbane");
+        TimeZone zone("Australia/Brisbane");
         Game game("2027-03-04T20:20:00Z", data.path.string());
         game.Arrive();
         EXPECT_FALSE(Visit(game));
@@ -368,7 +347,7 @@ TEST(FishingTest, TicketsComeBackOnTheirTimerAcrossRelaunchesZonesAndDaylightSav
     }
     {
         // An hour and ten minutes after the first visit: one free ticket, not two, and the next an hour away.
-        Zone zone("Australia/Brisbane");
+        TimeZone zone("Australia/Brisbane");
         Game game("2027-03-04T21:10:00Z", data.path.string());
         game.Arrive();
         EXPECT_TRUE(Visit(game));
@@ -378,7 +357,7 @@ TEST(FishingTest, TicketsComeBackOnTheirTimerAcrossRelaunchesZonesAndDaylightSav
     }
     {
         // The next week's event in Los Angeles, half an hour before the clocks go forward: a fresh three.
-        Zone zone("America/Los_Angeles");
+        TimeZone zone("America/Los_Angeles");
         Game game("2027-03-14T09:30:00Z", data.path.string());
         game.Arrive();
         ASSERT_EQ(Game::Event()->Name(), "Fishing-2027-03-11");
@@ -391,7 +370,7 @@ TEST(FishingTest, TicketsComeBackOnTheirTimerAcrossRelaunchesZonesAndDaylightSav
     }
     {
         // Twenty minutes later the local clock reads an hour and twenty minutes on; the ticket still waits.
-        Zone zone("America/Los_Angeles");
+        TimeZone zone("America/Los_Angeles");
         Game game("2027-03-14T09:52:00Z", data.path.string());
         game.Arrive();
         EXPECT_FALSE(Visit(game));
@@ -399,7 +378,7 @@ TEST(FishingTest, TicketsComeBackOnTheirTimerAcrossRelaunchesZonesAndDaylightSav
         EXPECT_EQ(Game::FreeTicketAt(), due);
     }
     {
-        Zone zone("America/Los_Angeles");
+        TimeZone zone("America/Los_Angeles");
         Game game("2027-03-14T10:31:00Z", data.path.string());
         game.Arrive();
         EXPECT_TRUE(Visit(game));
@@ -408,7 +387,7 @@ TEST(FishingTest, TicketsComeBackOnTheirTimerAcrossRelaunchesZonesAndDaylightSav
     }
     {
         // Three months on, in Brisbane: a new event starts afresh, and the old ones keep what they had.
-        Zone zone("Australia/Brisbane");
+        TimeZone zone("Australia/Brisbane");
         Game game("2027-06-03T02:00:00Z", data.path.string());
         game.Arrive();
         EXPECT_TRUE(Visit(game));

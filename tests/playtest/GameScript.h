@@ -7,8 +7,12 @@
 #include "game/boot/GameStart.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,5 +80,43 @@ inline bool Has(const Json& list, const std::string& item) {
     }
     return false;
 }
+
+// A save folder of the test's own, empty at its start and removed at its end.
+struct SaveFolder {
+    explicit SaveFolder(const std::string& tag)
+        : path(std::filesystem::temp_directory_path() / ("tilvaro-" + tag + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+    }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+    ~SaveFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// The device's time zone for a scope; Set moves it within the scope.
+class TimeZone {
+public:
+    explicit TimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) previous_ = old;
+        Set(tz);
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+    ~TimeZone() {
+        if (previous_.empty()) {
+            unsetenv("TZ");
+            tzset();
+        } else {
+            Set(previous_.c_str());
+        }
+    }
+    static void Set(const char* tz) {
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+
+private:
+    std::string previous_;
+};
 
 }  // namespace scenario

@@ -4,7 +4,6 @@
 // part, turns the camera and moves on to the second van.
 #include "GameScript.h"
 
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -23,8 +22,6 @@ using scenario::Json;
 std::vector<Json> RunScript(const std::string& script, const std::string& data) {
     return scenario::RunScript(script, scenario::GameOptions(data));
 }
-
-
 
 // Every answer of a session was a success.
 void ExpectAllOk(const std::vector<Json>& answers, const std::string& script) {
@@ -56,7 +53,8 @@ const Json& Part(const Json& state, const std::string& type) {
 
 double Distance(const Json& a, const Json& b) {
     double sum = 0;
-    for (int i = 0; i < 3; ++i) sum += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
+    for (int i = 0; i < 3; ++i)
+        sum += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
     return std::sqrt(sum);
 }
 
@@ -153,7 +151,8 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
 
     // A relaunch shows the bought look; the last part finishes the van, which pays 50 crystals once.
     std::string second = "until button Kitchen\nstate\n";
-    for (const char* part : {"Kitchen", "Bed", "Floor", "Lights"}) second += Buy(part, "Look 1") + "until button Play\n";
+    for (const char* part : {"Kitchen", "Bed", "Floor", "Lights"})
+        second += Buy(part, "Look 1") + "until button Play\n";
     second += Buy("Plants", "Look 2") +
               "until screen DesignComplete\nstate\n"
               "tap Collect\nuntil button Play\nwait 3\nstate\n"

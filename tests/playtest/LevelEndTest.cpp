@@ -3,7 +3,6 @@
 // only below the cap.
 #include "GameScript.h"
 
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,8 +19,6 @@ using scenario::Json;
 std::vector<Json> RunScript(const std::string& script) {
     return scenario::RunScript(script, scenario::GameOptions("", TILVARO_TEST_DATA "/../../playtest/short"));
 }
-
-
 
 // Every answer succeeded, but for the second of two presses in a row: the popup the first one closes may no
 // longer take it ("no control").
@@ -42,12 +39,13 @@ const char* kPlayer =
     "\n";
 
 TEST(LevelEndTest, AContinueIsPaidOnceAndGivingUpOffersTheLevelAgain) {
-    const std::vector<Json> answers = RunScript(std::string(kPlayer) +
-                                                "level 5\nautoplay\n"
-                                                "until screen OutOfMoves\nwait 1\nstate\n"
-                                                "tap Pay\ntap Pay\nwait 2\nstate\nautoplay\n"
-                                                "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\ntap Rocket\nwait 2\nstate\n"
-                                                "tap Play\nuntil screen GameField\nstate\n");
+    const std::vector<Json> answers =
+        RunScript(std::string(kPlayer) +
+                  "level 5\nautoplay\n"
+                  "until screen OutOfMoves\nwait 1\nstate\n"
+                  "tap Pay\ntap Pay\nwait 2\nstate\nautoplay\n"
+                  "until screen OutOfMoves\nwait 1\ntap GiveUp\nwait 3\ntap Rocket\nwait 2\nstate\n"
+                  "tap Play\nuntil screen GameField\nstate\n");
     ExpectAllOkButTheSecondPress(answers, answers.size() - 14);
     const Json& offered = answers[answers.size() - 16];
     EXPECT_TRUE(Has(offered["buttons"], "Pay") && Has(offered["buttons"], "GiveUp"));

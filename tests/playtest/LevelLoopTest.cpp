@@ -381,8 +381,8 @@ TEST(LevelLoopTest, APurchaseThePlayerCannotPayForOpensTheShopAndTheShopLeadsBac
     };
     const Case cases[] = {
         {"more moves", "short",
-         Player(R"("LastMatch2Level": 5, "Crystals": 49)") + "level 5\nautoplay\nuntil screen OutOfMoves\nwait 1\n", "Pay",
-         "OutOfMoves"},
+         Player(R"("LastMatch2Level": 5, "Crystals": 49)") + "level 5\nautoplay\nuntil screen OutOfMoves\nwait 1\n",
+         "Pay", "OutOfMoves"},
         {"a refill", "",
          Player(R"("LastMatch2Level": 9, "Crystals": 49)") + "pref Lives 1\nuntil button Play\ntap Lives\nwait 2\n",
          "Refill", "MoreLives"},
@@ -391,8 +391,8 @@ TEST(LevelLoopTest, APurchaseThePlayerCannotPayForOpensTheShopAndTheShopLeadsBac
          "GameField"},
     };
     for (const Case& c : cases) {
-        const std::vector<Json> states = States(Play(
-            c.script + "state\ntap " + c.button + "\nwait 2\nstate\ntap Close\nwait 2\nstate\n", c.folder));
+        const std::vector<Json> states =
+            States(Play(c.script + "state\ntap " + c.button + "\nwait 2\nstate\ntap Close\nwait 2\nstate\n", c.folder));
         ASSERT_EQ(states.size(), 3u) << c.what;
         EXPECT_EQ(states[1]["screens"].back(), "Shop") << c.what << ": " << states[1]["screens"].dump();
         EXPECT_EQ(states[1]["record"]["Crystals"], states[0]["record"]["Crystals"]) << c.what << ": nothing spent";

@@ -3,7 +3,6 @@
 // quitting the application in the middle of a level costs a life.
 #include "GameScript.h"
 
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -27,7 +26,6 @@ std::vector<Json> RunScript(const std::string& script, const std::string& data =
     return answers;
 }
 
-
 // The answers to the script's `state` commands, in order.
 std::vector<Json> States(const std::vector<Json>& answers) {
     std::vector<Json> states;
@@ -37,7 +35,6 @@ std::vector<Json> States(const std::vector<Json>& answers) {
     return states;
 }
 
-
 // A player who has answered the lobby's terms and its request for a rating, so that it asks nothing first.
 const std::string kPlayer =
     "pref GDPR 1\n"
@@ -45,12 +42,12 @@ const std::string kPlayer =
     "\nlevel 9\nuntil level Playing\nwait 1\n";
 
 TEST(LevelSettingsTest, LeavingBeforeTheFirstMoveIsFreeAndAfterItAsksFirst) {
-    const std::vector<Json> states = States(RunScript(kPlayer +
-                                                "tap SettingsButton\nwait 1\ntap Exit\nwait 2\nstate\n"
-                                                "level 9\nuntil level Playing\nwait 1\n"
-                                                "tap-cell 0 0\nwait 2\ntap SettingsButton\nwait 1\ntap Exit\n"
-                                                "until screen QuitMatch2\nwait 1\nstate\n"
-                                                "tap Close\nwait 2\nstate\n"));
+    const std::vector<Json> states =
+        States(RunScript(kPlayer + "tap SettingsButton\nwait 1\ntap Exit\nwait 2\nstate\n"
+                                   "level 9\nuntil level Playing\nwait 1\n"
+                                   "tap-cell 0 0\nwait 2\ntap SettingsButton\nwait 1\ntap Exit\n"
+                                   "until screen QuitMatch2\nwait 1\nstate\n"
+                                   "tap Close\nwait 2\nstate\n"));
     ASSERT_EQ(states.size(), 3u);
     const Json& lobby = states[0];
     EXPECT_EQ(lobby["screens"], Json::array({"Game"})) << "no quit popup before the first move";
@@ -71,10 +68,9 @@ TEST(LevelSettingsTest, LeavingBeforeTheFirstMoveIsFreeAndAfterItAsksFirst) {
 }
 
 TEST(LevelSettingsTest, TheSwitchesShowTheRecordAndWriteItsChanges) {
-    const std::vector<Json> states = States(RunScript(kPlayer +
-                                                "tap SettingsButton\nwait 2\nstate\n"
-                                                "tap Music/Switch\ntap Sound/Switch\nwait 2\nstate\n"
-                                                "tap-at 60 900\nwait 1\nstate\n"));
+    const std::vector<Json> states = States(RunScript(kPlayer + "tap SettingsButton\nwait 2\nstate\n"
+                                                                "tap Music/Switch\ntap Sound/Switch\nwait 2\nstate\n"
+                                                                "tap-at 60 900\nwait 1\nstate\n"));
     ASSERT_EQ(states.size(), 3u);
     const Json& opened = states[0];
     EXPECT_EQ(opened["record"]["MusicState"], false) << "opening on the record's own state changes nothing";

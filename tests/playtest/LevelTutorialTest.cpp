@@ -28,7 +28,8 @@ TEST(LevelTutorialTest, APressBeforeTheBoosterWindowIsReadyIsIgnoredAndTheNextGo
     playtest::Harness harness(options);
     auto run = [&](const std::string& line) { return Json::parse(harness.Execute(line)); };
     const std::string pickUp = "This is the hammer. Tap it to pick it up.";
-    ASSERT_TRUE(run(R"(put users/me {"LastMatch2Level": 3, "TutorialComplete": true, "TutorialStagesCompleted": 4})")["ok"]);
+    ASSERT_TRUE(
+        run(R"(put users/me {"LastMatch2Level": 3, "TutorialComplete": true, "TutorialStagesCompleted": 4})")["ok"]);
     ASSERT_TRUE(run("until button Play")["ok"]);
     ASSERT_TRUE(run("tap Play")["ok"]);
     // The pregame popup's own play button starts the level.

@@ -30,7 +30,8 @@ TEST(LobbyTest, ThePlayButtonNamesTheLevelOrTheStageBeyondTheLastLevel) {
     // A hundred and twenty levels ship: level 120 is the last one, beyond it the end-of-content stages count.
     const Case cases[] = {
         {"a normal level", R"(, "LastMatch2Level": 7)", {"Level", "7"}},
-        {"the last level counts as a stage", R"(, "LastMatch2Level": 120, "EocMatch2LevelsCompleted": 3)",
+        {"the last level counts as a stage",
+         R"(, "LastMatch2Level": 120, "EocMatch2LevelsCompleted": 3)",
          {"Stage\n3"}},
     };
     for (const Case& c : cases) {
@@ -88,9 +89,10 @@ const std::string kBoosters =
     R"( "InfinityRocket": true, "InfinityRocketEndTime": "2027-03-01T11:40:00Z")";
 
 TEST(LobbyTest, ThePregamePlaysTheChosenBoostersAndSpendsAllButTheInfiniteOne) {
-    auto answers = RunScript(Player(kBoosters) +
-                             "until button Play\ntap Play\nwait 2\nstate\ntap ColorBomb\nwait 2\ntap Dynamite\ntap Play\n"
-                             "wait 8\nstate\n");
+    auto answers =
+        RunScript(Player(kBoosters) +
+                  "until button Play\ntap Play\nwait 2\nstate\ntap ColorBomb\nwait 2\ntap Dynamite\ntap Play\n"
+                  "wait 8\nstate\n");
     const Json& pregame = answers[4];
     ASSERT_TRUE(pregame["ok"]) << pregame.dump();
     EXPECT_TRUE(Has(pregame["screens"], "Pregame")) << pregame["screens"].dump();

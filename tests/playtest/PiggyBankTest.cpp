@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -16,6 +13,7 @@ namespace {
 
 using scenario::Has;
 using scenario::Json;
+using scenario::SaveFolder;
 
 // Level 6 of this folder is won at its first move.
 const std::string kQuickWins = TILVARO_TEST_DATA "/../../playtest/piggy";
@@ -23,12 +21,6 @@ const std::string kQuickWins = TILVARO_TEST_DATA "/../../playtest/piggy";
 class Game : public scenario::Game {
 public:
     explicit Game(const std::string& data = "") : scenario::Game(scenario::GameOptions(data, kQuickWins)) {}
-};
-
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("tilvaro-piggy-" + std::to_string(getpid()));
-    Folder() { std::filesystem::remove_all(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
 };
 
 std::string Player(const std::string& fields) {
@@ -83,7 +75,7 @@ TEST(PiggyBankTest, ItFillsByWinsOpensByItselfOncePaysOutAndMovesOn) {
 }
 
 TEST(PiggyBankTest, AnEmptyingCutShortByQuittingHasPaidInFull) {
-    Folder data;
+    SaveFolder data("piggy");
     {
         Game game(data.path.string());
         game.Run(Player(R"(, "Crystals": 300, "Coins": 0, "CurrentPiggyBankLevel": 1, "PiggyBankShown": true, )"
@@ -102,7 +94,7 @@ TEST(PiggyBankTest, AnEmptyingCutShortByQuittingHasPaidInFull) {
 }
 
 TEST(PiggyBankTest, TheLastLevelEmptiedTakesThePiggyAwayForGood) {
-    Folder data;
+    SaveFolder data("piggy");
     {
         Game game(data.path.string());
         const Json last = game.Run(Player(R"(, "Crystals": 600, "CurrentPiggyBankLevel": 4, "PiggyBankShown": true, )"

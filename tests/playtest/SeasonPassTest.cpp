@@ -6,16 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 using scenario::Has;
 using scenario::Json;
+using scenario::SaveFolder;
+using scenario::TimeZone;
 
 // Level 6 of this folder is won at its first move.
 const std::string kQuickWins = TILVARO_TEST_DATA "/../../playtest/piggy";
@@ -33,33 +31,6 @@ private:
         options.now = now;
         return options;
     }
-};
-
-struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tilvaro-season-" + std::to_string(getpid()));
-    Folder() { std::filesystem::remove_all(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
-
-// The device's time zone for a scope.
-class Zone {
-public:
-    explicit Zone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~Zone() {
-        if (previous_.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", previous_.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string previous_;
 };
 
 // A player past the story whose daily bonus is not due in these months, so that nothing opens over the lobby.
@@ -85,7 +56,7 @@ int Receipts(const Json& record, const std::string& id) {
 }
 
 TEST(SeasonPassTest, WinsFillThePassRowsAreClaimedOnceAndThePassGivesEightLivesUntilTheSeasonEnds) {
-    Folder folder;
+    SaveFolder folder("season");
     {
         Game game(folder.path.string());
         // The first opening gives the first XP: level 1 opens on both tracks.
@@ -158,10 +129,10 @@ TEST(SeasonPassTest, ASeasonThatHasEndedOpensNoPopupAndLeavesTheLobbyPressable) 
 }
 
 TEST(SeasonPassTest, ThreeMonthsInTwoZonesLoseNothingOfThePass) {
-    Folder folder;
+    SaveFolder folder("season");
     // March in the Pacific zone (summer time begins on the 14th): the pass bought and a row claimed.
     {
-        Zone pacific("PST8PDT,M3.2.0,M11.1.0");
+        TimeZone pacific("PST8PDT,M3.2.0,M11.1.0");
         Game game(folder.path.string(), "2027-03-10T18:00:00Z");
         const Json march = game.Run(Player() + kOpenPass +
                                     "tap \"Level 1/Free\"\nwait 3\n"
@@ -174,7 +145,7 @@ TEST(SeasonPassTest, ThreeMonthsInTwoZonesLoseNothingOfThePass) {
     }
     // A move to UTC+10 in March's last days, and a relaunch there in its last local hour.
     {
-        Zone east("AEST-10");
+        TimeZone east("AEST-10");
         Game game(folder.path.string(), "2027-03-30T02:00:00Z");
         const Json moved = game.Run("until screen Game\nwait 8\nstate");
         EXPECT_TRUE(Pass(moved)["vip"].get<bool>()) << "a move between zones is no new season";
@@ -190,7 +161,7 @@ TEST(SeasonPassTest, ThreeMonthsInTwoZonesLoseNothingOfThePass) {
     }
     // Back west for May: April's progress came along until May began; May starts fresh again.
     {
-        Zone pacific("PST8PDT,M3.2.0,M11.1.0");
+        TimeZone pacific("PST8PDT,M3.2.0,M11.1.0");
         Game game(folder.path.string(), "2027-04-20T18:00:00Z");
         const Json back = game.Run("until screen Game\nwait 8\nstate");
         EXPECT_EQ(Pass(back)["currentLevel"], 1) << "April's level, after the move back";

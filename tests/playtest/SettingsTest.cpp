@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +26,7 @@ namespace {
 
 using scenario::Has;
 using scenario::Json;
+using scenario::SaveFolder;
 
 // A game run line by line, where the test also looks at the platform under it.
 class Game : public scenario::Game {
@@ -55,15 +54,8 @@ std::string Player(const std::string& fields) {
 const std::string kLobby =
     "pref GDPR 1\n" + Player(R"(, "LastMatch2Level": 2, "Name": "Ana", "Coins": 80)") + "until button Play\nwait 2\n";
 
-struct Folder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tilvaro-settings-" + std::to_string(getpid()));
-    Folder() { std::filesystem::remove_all(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
-
 TEST(SettingsTest, TheSwitchesAreKeptAcrossARelaunchAndTheIdIsCopiedWithItsNotice) {
-    Folder data;
+    SaveFolder data("settings");
     std::string id;
     {
         Game game(data.path.string());
@@ -126,7 +118,7 @@ TEST(SettingsTest, ANameOfOnlySpacesIsRefusedBeforeAnythingHappensAndANameIsOneS
 }
 
 TEST(SettingsTest, RateUsAndTheTermsComeAtTheirLevelsAndAnAnswerKeepsThemAway) {
-    Folder data;
+    SaveFolder data("settings");
     {
         Game game(data.path.string());
         const Json asked = game.Run(Player(R"(, "LastMatch2Level": 9)") +

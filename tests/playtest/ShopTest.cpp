@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +29,7 @@ namespace {
 
 using scenario::Has;
 using scenario::Json;
+using scenario::SaveFolder;
 
 class Game : public scenario::Game {
 public:
@@ -47,15 +46,6 @@ public:
         return false;
     }
     platform::LocalStore& Store() { return harness_.Platform().Store(); }
-};
-
-struct Folder {
-    std::filesystem::path path;
-    explicit Folder(const std::string& tag)
-        : path(std::filesystem::temp_directory_path() / ("tilvaro-shop-" + tag + "-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
 };
 
 // A player past the story, the terms and the rating, with every booster unlocked.
@@ -173,7 +163,7 @@ TEST(ShopTest, ACancelledPurchaseGrantsNothingAndTheWaitingOverlayGoes) {
 }
 
 TEST(ShopTest, APurchasePaidWhenTheGameStopsIsGrantedOnceAtTheNextStartAfterTheRecordArrives) {
-    Folder data("kill");
+    SaveFolder data("shop-kill");
     {
         Game game(data.path.string());
         game.Run(Lobby(R"(, "Crystals": 5)") + kOpenShop + "tap CrystalMiddle/Buy\nwait 0.5\ntap Buy");
@@ -199,7 +189,7 @@ TEST(ShopTest, APurchasePaidWhenTheGameStopsIsGrantedOnceAtTheNextStartAfterTheR
 // The season pass paid as the game stops: at the next start it waits for the record and for the season to be found
 // (granted before, it would go to a progress dropped as soon as the season is known), then opens the pass, once.
 TEST(ShopTest, ASeasonPassPaidWhenTheGameStopsWaitsForTheSeasonAndIsGrantedOnce) {
-    Folder data("pass");
+    SaveFolder data("shop-pass");
     const std::string id = "com.quenmar.vipseasonpass";
     {
         Game game(data.path.string());
@@ -220,7 +210,7 @@ TEST(ShopTest, ASeasonPassPaidWhenTheGameStopsWaitsForTheSeasonAndIsGrantedOnce)
 }
 
 TEST(ShopTest, ADeferredPurchaseClosesTheWaitingOverlayAndIsGrantedOnlyOnceApproved) {
-    Folder data("defer");
+    SaveFolder data("shop-defer");
     {
         Game game(data.path.string());
         game.Store().deferPurchases = true;
@@ -273,8 +263,7 @@ TEST(ShopTest, TheShopComesBackToWhereItWasOpenedFromAndClosesOnGoingOffline) {
 // bring the lobby back from: the popup takes no press once its close has begun.
 TEST(ShopTest, ThePregameClosingOpensNoShop) {
     Game game;
-    const Json lobby =
-        game.Run(Lobby(R"(, "Crystals": 3)") + "tap Play\nwait 1.5\ntap Close\nstate");
+    const Json lobby = game.Run(Lobby(R"(, "Crystals": 3)") + "tap Play\nwait 1.5\ntap Close\nstate");
     ASSERT_EQ(lobby["screens"].back(), "Pregame");
     // Where the crystals' plus is, pressed in the frame after the close.
     game.Run("tap-at 497 40");
@@ -286,7 +275,7 @@ TEST(ShopTest, ThePregameClosingOpensNoShop) {
 TEST(ShopTest, TheOfferBuysOnlyThePackOnShowAndRecordsOnlyItsOwnPurchase) {
     {
         // The store does not sell the first pack: nothing is on show, and a press buys nothing at all.
-        Folder data("unsold");
+        SaveFolder data("shop-unsold");
         std::filesystem::create_directories(data.path);
         std::ofstream(data.path / platform::PlatformConfig::kFileName)
             << R"({"storePrices": {"com.quenmar.valuepack1": null}})";
