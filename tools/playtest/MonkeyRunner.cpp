@@ -42,6 +42,8 @@ bool Has(const engine::Json& list, const std::string& item) {
 
 // Names a player reads as the way out of a screen, tried first when getting back to the lobby.
 bool LooksLikeAWayOut(const std::string& name) {
+    // A switch only turns something on or off ("NoAds/Switch" on the developer panel).
+    if (name.ends_with("/Switch")) return false;
     for (const char* word : {"Close", "Continue", "Back", "Leave", "Exit", "Claim", "Collect", "Next", "Ok", "OK",
                              "Skip", "No", "Later", "Home", "Quit", "GiveUp", "Apply", "Accept", "Cancel"}) {
         if (name.find(word) != std::string::npos) return true;
@@ -222,6 +224,12 @@ private:
                 Do("wait 2");
                 continue;
             }
+            // The developer panel closes with the wrench that opened it.
+            if (Has(state["screens"], "Cheats") && Has(buttons, "Wrench")) {
+                Do("tap Wrench");
+                Do("wait 1");
+                continue;
+            }
             std::vector<std::string> ways;
             if (buttons.is_array()) {
                 for (const auto& b : buttons)
@@ -294,6 +302,8 @@ int RunMonkey(const Options& options, std::ostream& out) {
     if (!firstFailure.is_null()) {
         if (firstFailure.contains("first_error")) result["first_error"] = firstFailure["first_error"];
         result["script"] = firstFailure["script"];
+        // The game's own randomness is seeded as the run was, so the script repeats the failure.
+        result["replay"] = "playtest --seed " + std::to_string(options.seed) + " script < SCRIPT";
         if (!firstLock.is_null() && firstLock != firstFailure["script"]) result["lock_script"] = firstLock;
     }
     out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
