@@ -209,7 +209,8 @@ private:
                 online_ = true;
                 Do("online on");
             }
-            if (!storyDone && Do("follow").value("followed", false)) {
+            // A tutorial window, the story's or a level's, is done as it asks.
+            if (Do("follow").value("followed", false)) {
                 Do("wait 1");
                 continue;
             }
@@ -224,9 +225,9 @@ private:
                 Do("wait 2");
                 continue;
             }
-            // The developer panel closes with the wrench that opened it.
-            if (Has(state["screens"], "Cheats") && Has(buttons, "Wrench")) {
-                Do("tap Wrench");
+            // The developer panel closes by its own button.
+            if (Has(state["screens"], "Cheats") && Has(buttons, "Off")) {
+                Do("tap Off");
                 Do("wait 1");
                 continue;
             }
