@@ -209,8 +209,7 @@ private:
                 online_ = true;
                 Do("online on");
             }
-            // A tutorial window, the story's or a level's, is done as it asks.
-            if (Do("follow").value("followed", false)) {
+            if (!storyDone && Do("follow").value("followed", false)) {
                 Do("wait 1");
                 continue;
             }
@@ -235,6 +234,11 @@ private:
             if (buttons.is_array()) {
                 for (const auto& b : buttons)
                     if (LooksLikeAWayOut(b.get<std::string>())) ways.push_back(b.get<std::string>());
+            }
+            // A level's tutorial window is done as it asks, once nothing covers the level.
+            if (ways.empty() && Do("follow").value("followed", false)) {
+                Do("wait 1");
+                continue;
             }
             // A level is played out unless something over it asks to be answered first.
             const engine::Json& level = state["level"];
