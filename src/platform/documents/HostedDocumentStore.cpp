@@ -1,0 +1,977 @@
+#include "platform/documents/HostedDocumentStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "platform/Completions.h"
+#include "platform/FaultPlan.h"
+#include "platform/documents/DocumentValues.h"
+#include "platform/documents/ServerProtocol.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/save/SaveFile.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+using MaybeJson = std::optional<Json>;
+using Clock = std::chrono::steady_clock;
+
+enum class WriteKind { Set, Merge, Update, Delete, Create };
+
+const char* KindName(WriteKind kind) {
+    switch (kind) {
+        case WriteKind::Set: return "set";
+        case WriteKind::Merge: return "merge";
+        case WriteKind::Update: return "update";
+        case WriteKind::Delete: return "delete";
+        case WriteKind::Create: return "create";
+    }
+    return "set";
+}
+
+WriteKind KindFromName(const std::string& name) {
+    if (name == "merge") return WriteKind::Merge;
+    if (name == "update") return WriteKind::Update;
+    if (name == "delete") return WriteKind::Delete;
+    if (name == "create") return WriteKind::Create;
+    return WriteKind::Set;
+}
+
+std::string ParentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string IdOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string Text(const SqlValue& value) {
+    if (auto* s = std::get_if<std::string>(&value)) return *s;
+    return {};
+}
+bool IsNull(const SqlValue& value) { return std::holds_alternative<std::monostate>(value); }
+
+// One write applied to a document's state (nullopt: missing). An update of a missing document fails.
+MaybeJson Apply(WriteKind kind, const std::string& path, const MaybeJson& current, const Json& data) {
+    switch (kind) {
+        case WriteKind::Set: return data;
+        case WriteKind::Merge: {
+            Json next = current ? *current : Json::object();
+            MergeInto(next, data);
+            return next;
+        }
+        case WriteKind::Update: {
+            if (!current) throw DocumentError("not found: there is no document to update at " + path);
+            Json next = *current;
+            for (auto it = data.begin(); it != data.end(); ++it) next[it.key()] = it.value();
+            return next;
+        }
+        case WriteKind::Delete: return std::nullopt;
+        case WriteKind::Create: return current ? current : MaybeJson(data);
+    }
+    return current;
+}
+
+// How long an answer may take. A long poll is held open by the server for kPollSeconds.
+constexpr double kRequestSeconds = 10;
+constexpr int kPollMilliseconds = 20000;
+constexpr double kPollSeconds = kPollMilliseconds / 1000.0 + 10;
+// Reads wait this long for the first sign-in before they answer from this device's copy.
+constexpr double kSignInWaitSeconds = 8;
+// Pauses between retries grow from the first to the last, with a random part so devices do not move in step.
+constexpr double kFirstPause = 0.2;
+constexpr double kLongestPause = 8;
+// A feed answer names at most this many changes; the next poll takes the rest.
+constexpr int kFeedBatch = 200;
+
+enum class Outcome { Answered, Unreachable, Garbled };
+
+// A document as the server stores it: the game's fields under "fields", beside the server's own members.
+struct StoredDocument {
+    std::string id;
+    std::string revision;
+    bool deleted = false;
+    Json fields = Json::object();
+    Json writes = Json::object();  // the last write of each writer applied to it, by writer id
+};
+
+// Reads a document the server sent, checking every member's kind; nullopt when anything is amiss.
+std::optional<StoredDocument> ReadDocument(const Json& body) {
+    if (!body.is_object()) return std::nullopt;
+    StoredDocument doc;
+    auto id = body.find("_id");
+    auto rev = body.find("_rev");
+    if (id == body.end() || !id->is_string() || rev == body.end() || !rev->is_string()) return std::nullopt;
+    doc.id = id->get<std::string>();
+    doc.revision = rev->get<std::string>();
+    if (doc.id.empty() || server::RevisionGeneration(doc.revision) == 0) return std::nullopt;
+    if (auto deleted = body.find("_deleted"); deleted != body.end()) {
+        if (!deleted->is_boolean()) return std::nullopt;
+        doc.deleted = deleted->get<bool>();
+    }
+    if (auto fields = body.find("fields"); fields != body.end()) {
+        if (!fields->is_object()) return std::nullopt;
+        doc.fields = *fields;
+    } else if (!doc.deleted) {
+        return std::nullopt;
+    }
+    if (auto writes = body.find("writes"); writes != body.end()) {
+        if (!writes->is_object()) return std::nullopt;
+        for (const auto& seq : *writes) {
+            if (!seq.is_number_integer()) return std::nullopt;
+        }
+        doc.writes = *writes;
+    }
+    return doc;
+}
+
+// Parses an answer's body as a JSON object; nullopt when it is not one.
+std::optional<Json> ParseObject(const std::string& body) {
+    auto parsed = Json::parse(body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+
+}  // namespace
+
+struct HostedDocumentStore::Impl {
+    SaveFile& file;
+    Completions& completions;
+    CurlHttpClient& http;
+    const FaultPlan& faults;
+    Account account;
+    std::string userDb;
+    std::string writer;  // this cache's own name in the documents' write marks
+    std::mt19937 jitter{std::random_device{}()};
+
+    // A pause that grows with each failure in a row.
+    struct Backoff {
+        int failures = 0;
+        Clock::time_point next{};
+        bool Due() const { return Clock::now() >= next; }
+    };
+    double Pause(Backoff& backoff) {
+        double pause = std::min(kLongestPause, kFirstPause * double(1 << std::min(backoff.failures, 10)));
+        pause *= std::uniform_real_distribution<double>(0.5, 1.0)(jitter);
+        ++backoff.failures;
+        backoff.next = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pause));
+        return pause;
+    }
+    static void Reset(Backoff& backoff) {
+        backoff.failures = 0;
+        backoff.next = {};
+    }
+
+    // Signing in: the device's database answers once the user exists with this secret and the server has made
+    // the database.
+    enum class SignIn { Checking, Registering, Ready, Refused };
+    SignIn signIn = SignIn::Checking;
+    std::optional<engine::Task<HttpResponse>> signInCall;
+    Backoff signInBackoff;
+    bool signInFailed = false;  // the last attempt met no server
+    Clock::time_point started = Clock::now();
+    std::string refusal;
+    bool reachable = false;
+
+    struct Feed {
+        std::string db;
+        std::optional<engine::Task<HttpResponse>> call;
+        Backoff backoff;
+        bool warned = false;
+    };
+    std::vector<Feed> feeds;
+
+    // The outbox's head while it is being sent.
+    struct Sending {
+        int64_t seq = 0;
+        std::optional<engine::Task<HttpResponse>> call;
+        bool fetching = false;
+        MaybeJson next;  // what the server will hold once the write lands
+        Json writes;
+    };
+    std::optional<Sending> sending;
+    int conflictsInRow = 0;
+    Backoff outboxBackoff;
+    std::set<std::string> stale;  // documents whose server copy must be read again before a write
+    std::map<int64_t, engine::Promise<void>> pendingPromises;
+
+    struct DocumentRead {
+        std::string path;
+        engine::Promise<DocumentSnapshot> promise;
+        std::optional<engine::Task<HttpResponse>> call;
+    };
+    struct CollectionRead {
+        std::string path;
+        engine::Promise<std::vector<DocumentSnapshot>> promise;
+        std::optional<engine::Task<HttpResponse>> call;
+    };
+    std::vector<DocumentRead> documentReads;
+    std::vector<CollectionRead> collectionReads;
+
+    struct ListenerEntry {
+        std::string path;
+        Listener listener;
+        std::shared_ptr<bool> active;
+        int64_t frame = 0;
+        bool delivered = false;
+        std::string lastKey;
+    };
+    std::vector<std::shared_ptr<ListenerEntry>> listeners;
+    std::set<std::string> dirty;
+    bool wasOnline = false;
+
+    Impl(SaveFile& f, Completions& c, CurlHttpClient& h, const FaultPlan& p, Account a)
+        : file(f), completions(c), http(h), faults(p), account(std::move(a)) {
+        while (!account.server.empty() && account.server.back() == '/') account.server.pop_back();
+        userDb = server::UserDatabase(account.user);
+        // The server's copy of each document this device has seen: its revision, and no data when it is known
+        // to be missing.
+        file.Execute(
+            "CREATE TABLE IF NOT EXISTS hosted_documents(path TEXT PRIMARY KEY, parent TEXT NOT NULL, id TEXT NOT "
+            "NULL, revision TEXT NOT NULL, data TEXT, writes TEXT)");
+        file.Execute("CREATE INDEX IF NOT EXISTS hosted_documents_by_parent ON hosted_documents(parent, id)");
+        file.Execute("CREATE TABLE IF NOT EXISTS hosted_collections(path TEXT PRIMARY KEY)");
+        file.Execute(
+            "CREATE TABLE IF NOT EXISTS hosted_outbox(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, path "
+            "TEXT NOT NULL, parent TEXT NOT NULL, data TEXT)");
+        file.Execute("CREATE INDEX IF NOT EXISTS hosted_outbox_by_path ON hosted_outbox(path, seq)");
+        file.Execute("CREATE TABLE IF NOT EXISTS hosted_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        writer = State("writer");
+        if (writer.empty()) {
+            writer = fmt::format("{:08x}{:08x}", std::random_device{}(), std::random_device{}());
+            SetState("writer", writer);
+        }
+        feeds.push_back(Feed{userDb});
+        feeds.push_back(Feed{"settings"});
+    }
+
+    std::string State(const std::string& key) {
+        auto rows = file.Query("SELECT value FROM hosted_state WHERE key = ?", {key});
+        return rows.empty() ? std::string() : Text(rows[0][0]);
+    }
+    void SetState(const std::string& key, const std::string& value) {
+        file.Execute("INSERT OR REPLACE INTO hosted_state(key, value) VALUES(?, ?)", {key, value});
+    }
+
+    bool Cut() const { return faults.networkDown || faults.documents.disconnected; }
+    bool Online() const { return signIn == SignIn::Ready && reachable && !Cut(); }
+    double Delay() const { return faults.documents.delaySeconds; }
+
+    // ---- requests
+
+    engine::Task<HttpResponse> Call(std::string method, std::string target, std::string body = {},
+                                    double timeout = kRequestSeconds) {
+        if (Cut()) {
+            engine::Promise<HttpResponse> promise;
+            completions.Post([promise]() mutable {
+                promise.SetResult(HttpResponse{0, {}, "Cannot connect to the document server: the network is down"});
+            });
+            return promise.GetTask();
+        }
+        HttpRequest request;
+        request.method = std::move(method);
+        request.url = account.server + target;
+        request.body = std::move(body);
+        request.headers = {{"Accept", "application/json"}};
+        if (!request.body.empty()) request.headers.emplace_back("Content-Type", "application/json");
+        request.user = account.user;
+        request.password = account.secret;
+        request.timeoutSeconds = timeout;
+        return http.Send(std::move(request));
+    }
+    std::string DocumentTarget(const server::Location& at) const {
+        return "/" + server::Escape(at.database) + "/" + server::Escape(at.id);
+    }
+
+    // What an answer says about the connection. An answer that is not JSON (cut short, garbled) says as little
+    // as no answer; the request is tried again.
+    Outcome Classify(const HttpResponse& response, std::optional<Json>& body) {
+        if (response.status == 0) {
+            reachable = false;
+            return Outcome::Unreachable;
+        }
+        body = ParseObject(response.body);
+        if (!body) {
+            reachable = false;
+            return Outcome::Garbled;
+        }
+        reachable = true;
+        return Outcome::Answered;
+    }
+
+    // ---- this device's copy
+
+    // The server's copy as last seen: nullopt when never seen; else its data or missing.
+    std::optional<MaybeJson> ReadBase(const std::string& path, std::string* revision = nullptr,
+                                      Json* writes = nullptr) {
+        auto rows = file.Query("SELECT revision, data, writes FROM hosted_documents WHERE path = ?", {path});
+        if (rows.empty()) return std::nullopt;
+        if (revision) *revision = Text(rows[0][0]);
+        if (writes) *writes = IsNull(rows[0][2]) ? Json::object() : Json::parse(Text(rows[0][2]));
+        if (IsNull(rows[0][1])) return MaybeJson{};
+        return MaybeJson{Json::parse(Text(rows[0][1]))};
+    }
+    // Keeps the server's copy unless a newer revision is already kept (an answer overtaken by a later one).
+    void WriteBase(const std::string& path, const std::string& revision, const MaybeJson& data, const Json& writes,
+                   bool evenIfOlder) {
+        std::string kept;
+        auto current = ReadBase(path, &kept);
+        if (current && !evenIfOlder && server::RevisionGeneration(kept) > server::RevisionGeneration(revision))
+            return;
+        if (current && kept == revision && *current == data) return;
+        file.Execute(
+            "INSERT OR REPLACE INTO hosted_documents(path, parent, id, revision, data, writes) VALUES(?, ?, ?, ?, ?, ?)",
+            {path, ParentOf(path), IdOf(path), revision, data ? SqlValue(data->dump()) : SqlValue(),
+             SqlValue(writes.dump())});
+        dirty.insert(path);
+    }
+    void WriteBase(const std::string& path, const StoredDocument& doc, bool evenIfOlder) {
+        WriteBase(path, doc.revision, doc.deleted ? MaybeJson() : MaybeJson(doc.fields), doc.writes, evenIfOlder);
+    }
+    void ForgetBase(const std::string& path) {
+        std::string revision;
+        Json writes;
+        if (ReadBase(path, &revision, &writes)) WriteBase(path, revision, std::nullopt, writes, true);
+    }
+    bool CaughtUp(const std::string& db) { return !State("since:" + db).empty(); }
+
+    // What this device sees: the server's copy with the unsent writes applied in order. nullopt when nothing is
+    // known (never seen, and its database never read through).
+    std::optional<MaybeJson> LocalView(const std::string& path) {
+        std::optional<MaybeJson> view = ReadBase(path);
+        if (!view) {
+            auto at = server::Locate(path, account.user);
+            if (at && CaughtUp(at->database)) view = MaybeJson{};
+        }
+        auto rows = file.Query("SELECT kind, data FROM hosted_outbox WHERE path = ? ORDER BY seq", {path});
+        for (auto& row : rows) {
+            WriteKind kind = KindFromName(Text(row[0]));
+            Json data = IsNull(row[1]) ? Json::object() : Json::parse(Text(row[1]));
+            if (!view) {
+                if (kind == WriteKind::Update) continue;  // the server may have it; this device cannot tell
+                view = MaybeJson{};
+            }
+            if (kind == WriteKind::Update && !*view) continue;  // it will fail; what is seen stays
+            *view = Apply(kind, path, *view, data);
+        }
+        return view;
+    }
+
+    std::vector<DocumentSnapshot> LocalCollection(const std::string& path, bool fromCache) {
+        std::set<std::string> paths;
+        for (auto& row : file.Query("SELECT path FROM hosted_documents WHERE parent = ?", {path}))
+            paths.insert(Text(row[0]));
+        for (auto& row : file.Query("SELECT path FROM hosted_outbox WHERE parent = ?", {path}))
+            paths.insert(Text(row[0]));
+        std::vector<std::pair<std::string, Json>> found;
+        for (const auto& member : paths) {
+            auto view = LocalView(member);
+            if (view && *view) found.emplace_back(member, **view);
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return IdOf(a.first) < IdOf(b.first); });
+        std::vector<DocumentSnapshot> documents;
+        for (auto& [member, data] : found)
+            documents.emplace_back(member, std::make_shared<const Json>(std::move(data)), fromCache);
+        return documents;
+    }
+
+    // ---- answers to the game
+
+    void Succeed(engine::Promise<void> promise) {
+        completions.Post([promise]() mutable { promise.SetResult(); }, Delay());
+    }
+    template <typename T>
+    void Fail(engine::Promise<T> promise, std::string message) {
+        completions.Post(
+            [promise, message]() mutable { promise.SetError(std::make_exception_ptr(DocumentError(message))); },
+            Delay());
+    }
+    void AnswerRead(DocumentRead& read, bool fromServer) {
+        auto view = LocalView(read.path);
+        if (fromServer && view) {
+            DocumentSnapshot snapshot(read.path, *view ? std::make_shared<const Json>(**view) : nullptr, false);
+            completions.Post([promise = read.promise, snapshot]() mutable { promise.SetResult(snapshot); }, Delay());
+        } else if (view && *view) {
+            DocumentSnapshot snapshot(read.path, std::make_shared<const Json>(**view), true);
+            completions.Post([promise = read.promise, snapshot]() mutable { promise.SetResult(snapshot); }, Delay());
+        } else {
+            Fail(read.promise, "offline: this device has no copy of " + read.path);
+        }
+    }
+    void AnswerRead(CollectionRead& read, bool fromServer) {
+        bool seen = !file.Query("SELECT 1 FROM hosted_collections WHERE path = ?", {read.path}).empty();
+        auto documents = LocalCollection(read.path, !fromServer);
+        if (!fromServer && !seen && documents.empty()) {
+            Fail(read.promise, "offline: this device has no copy of " + read.path);
+            return;
+        }
+        completions.Post([promise = read.promise, documents]() mutable { promise.SetResult(documents); }, Delay());
+    }
+
+    // ---- writes
+
+    engine::Task<> Write(WriteKind kind, std::string path, Json data) {
+        if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+        if (kind != WriteKind::Delete && !data.is_object()) {
+            throw std::invalid_argument("a document is a JSON object: " + path);
+        }
+        engine::Promise<void> promise;
+        auto task = promise.GetTask();
+        if (faults.documents.fail) {
+            Fail(promise, faults.documents.failMessage);
+            return task;
+        }
+        if (!server::Locate(path, account.user)) {
+            Fail(promise, "permission denied: " + path + " is not this device's to write");
+            return task;
+        }
+        try {
+            file.Execute("INSERT INTO hosted_outbox(kind, path, parent, data) VALUES(?, ?, ?, ?)",
+                         {KindName(kind), path, ParentOf(path),
+                          kind == WriteKind::Delete ? SqlValue() : SqlValue(data.dump())});
+            auto seq = file.Query("SELECT last_insert_rowid()");
+            pendingPromises[std::get<int64_t>(seq[0][0])] = promise;
+            dirty.insert(path);
+        } catch (const SaveError& e) {
+            Fail(promise, e.what());
+        }
+        return task;
+    }
+
+    // The head of the outbox is done: confirmed, or refused for good.
+    void Finish(int64_t seq, const std::string& path, const std::string& error) {
+        file.Execute("DELETE FROM hosted_outbox WHERE seq = ?", {seq});
+        dirty.insert(path);
+        sending.reset();
+        Reset(outboxBackoff);
+        conflictsInRow = 0;
+        auto found = pendingPromises.find(seq);
+        if (found == pendingPromises.end()) {
+            if (!error.empty()) engine::Log::Warning("A write kept from an earlier run was refused: {}", error);
+            return;
+        }
+        auto promise = found->second;
+        pendingPromises.erase(found);
+        if (error.empty())
+            Succeed(promise);
+        else
+            Fail(promise, error);
+    }
+    void Retry(const std::string& path) {
+        stale.insert(path);
+        sending.reset();
+        Pause(outboxBackoff);
+    }
+
+    void AdvanceOutbox() {
+        if (!sending) {
+            if (!outboxBackoff.Due()) return;
+            auto rows = file.Query("SELECT seq, path FROM hosted_outbox ORDER BY seq LIMIT 1");
+            if (rows.empty()) return;
+            sending = Sending{std::get<int64_t>(rows[0][0])};
+            std::string path = Text(rows[0][1]);
+            if (stale.count(path) || !ReadBase(path)) {
+                auto at = server::Locate(path, account.user);
+                sending->fetching = true;
+                sending->call = Call("GET", DocumentTarget(*at));
+                return;
+            }
+            SendHead();
+            return;
+        }
+        if (!sending->call || !sending->call->IsDone()) return;
+        HttpResponse response = sending->call->Result();
+        sending->call.reset();
+        auto rows = file.Query("SELECT kind, path, data FROM hosted_outbox WHERE seq = ?", {sending->seq});
+        if (rows.empty()) {
+            sending.reset();
+            return;
+        }
+        std::string path = Text(rows[0][1]);
+        std::optional<Json> body;
+        Outcome outcome = Classify(response, body);
+        if (outcome != Outcome::Answered) {
+            Retry(path);  // the write may or may not have landed; its mark will tell
+            return;
+        }
+        if (sending->fetching) {
+            sending->fetching = false;
+            if (response.status == 404) {
+                ForgetBase(path);
+                if (!ReadBase(path)) WriteBase(path, "0-", std::nullopt, Json::object(), true);
+            } else if (auto doc = response.status == 200 ? ReadDocument(*body) : std::nullopt) {
+                WriteBase(path, *doc, true);
+            } else {
+                Refused(response, path);
+                return;
+            }
+            stale.erase(path);
+            SendHead();
+            return;
+        }
+        if (response.status == 200 || response.status == 201 || response.status == 202) {
+            auto ok = body->find("ok");
+            auto rev = body->find("rev");
+            if (ok == body->end() || *ok != true || rev == body->end() || !rev->is_string() ||
+                server::RevisionGeneration(rev->get<std::string>()) == 0) {
+                Retry(path);
+                return;
+            }
+            WriteBase(path, rev->get<std::string>(), sending->next, sending->writes, false);
+            Finish(sending->seq, path, {});
+            return;
+        }
+        // A conflict (or, on some servers, a delete of a revision that is no longer the newest): read the newest
+        // and apply the write to it again.
+        if (response.status == 409 || (response.status == 404 && !sending->next)) {
+            stale.insert(path);
+            sending.reset();
+            if (++conflictsInRow > 3) Pause(outboxBackoff);
+            return;
+        }
+        Refused(response, path);
+    }
+
+    // An answer that is not a success: credentials and server trouble are tried again, anything else refuses the
+    // write for good.
+    void Refused(const HttpResponse& response, const std::string& path) {
+        int status = response.status;
+        if (status == 401 || status == 408 || status == 429 || status >= 500) {
+            if (status == 401) signIn = SignIn::Checking;
+            Retry(path);
+            return;
+        }
+        stale.insert(path);
+        Finish(sending->seq, path, fmt::format("the server refused the write of {}: {}", path, response.error));
+    }
+
+    // Sends the head against the server's copy kept for its document.
+    void SendHead() {
+        auto rows = file.Query("SELECT kind, path, data FROM hosted_outbox WHERE seq = ?", {sending->seq});
+        if (rows.empty()) {
+            sending.reset();
+            return;
+        }
+        WriteKind kind = KindFromName(Text(rows[0][0]));
+        std::string path = Text(rows[0][1]);
+        Json data = IsNull(rows[0][2]) ? Json::object() : Json::parse(Text(rows[0][2]));
+        std::string revision;
+        Json writes;
+        MaybeJson current = ReadBase(path, &revision, &writes).value_or(MaybeJson{});
+        auto mark = writes.find(writer);
+        if (mark != writes.end() && mark->is_number_integer() && mark->get<int64_t>() >= sending->seq) {
+            Finish(sending->seq, path, {});  // it landed before; its answer was lost
+            return;
+        }
+        MaybeJson next;
+        try {
+            next = Apply(kind, path, current, data);
+        } catch (const DocumentError& e) {
+            Finish(sending->seq, path, e.what());
+            return;
+        }
+        if (next == current) {
+            Finish(sending->seq, path, {});
+            return;
+        }
+        auto at = server::Locate(path, account.user);
+        sending->next = next;
+        if (!next) {
+            sending->call = Call("DELETE", DocumentTarget(*at) + "?rev=" + server::Escape(revision));
+            return;
+        }
+        writes[writer] = sending->seq;
+        sending->writes = writes;
+        Json stored = Json::object();
+        stored["_id"] = at->id;
+        if (current) stored["_rev"] = revision;
+        stored["fields"] = *next;
+        stored["writes"] = writes;
+        sending->call = Call("PUT", DocumentTarget(*at), stored.dump());
+    }
+
+    // ---- signing in
+
+    void AdvanceSignIn() {
+        if (signIn == SignIn::Ready || signIn == SignIn::Refused) return;
+        if (!signInCall) {
+            if (!signInBackoff.Due()) return;
+            if (signIn == SignIn::Checking) {
+                signInCall = Call("GET", "/" + server::Escape(userDb));
+            } else {
+                std::string id = "org.couchdb.user:" + account.user;
+                Json user = {{"_id", id}, {"name", account.user}, {"password", account.secret},
+                             {"roles", Json::array()}, {"type", "user"}};
+                signInCall = Call("PUT", "/_users/" + server::Escape(id), user.dump());
+            }
+            return;
+        }
+        if (!signInCall->IsDone()) return;
+        HttpResponse response = signInCall->Result();
+        signInCall.reset();
+        std::optional<Json> body;
+        if (Classify(response, body) != Outcome::Answered) {
+            signInFailed = true;
+            Pause(signInBackoff);
+            return;
+        }
+        signInFailed = false;
+        int status = response.status;
+        if (signIn == SignIn::Checking) {
+            if (status == 200) {
+                signIn = SignIn::Ready;
+                Reset(signInBackoff);
+                engine::Log::Info("Signed in to the document server");
+            } else if (status == 401) {
+                signIn = SignIn::Registering;
+            } else if (status == 403) {
+                Refuse("the document server gives this device's database to another user");
+            } else {
+                Pause(signInBackoff);  // 404: the server has not made the database yet
+            }
+            return;
+        }
+        if (status == 201 || status == 202) {
+            signIn = SignIn::Checking;
+        } else if (status == 409) {
+            // The name exists and this secret did not open it: the device id is another's, or this device's
+            // secret was lost. Either way, the account is not this device's to use.
+            Refuse("the document server holds this device's name under another secret");
+        } else if (status == 400 || status == 403) {
+            Refuse("the document server does not let this device sign up: " + response.error);
+        } else {
+            Pause(signInBackoff);
+        }
+    }
+    void Refuse(std::string why) {
+        signIn = SignIn::Refused;
+        refusal = std::move(why);
+        engine::Log::Error("Documents stay on this device: {}", refusal);
+    }
+    bool SignInWaitOver() const {
+        if (signIn == SignIn::Refused || signInFailed || Cut()) return true;
+        return Clock::now() - started > std::chrono::duration<double>(kSignInWaitSeconds);
+    }
+
+    // ---- changes feeds
+
+    void AdvanceFeed(Feed& feed) {
+        if (!feed.call) {
+            if (!feed.backoff.Due()) return;
+            std::string since = State("since:" + feed.db);
+            std::string value = "0";
+            if (!since.empty()) {
+                Json parsed = Json::parse(since);
+                value = parsed.is_string() ? parsed.get<std::string>() : parsed.dump();
+            }
+            feed.call = Call("GET",
+                             fmt::format("/{}/_changes?feed=longpoll&include_docs=true&timeout={}&limit={}&since={}",
+                                         server::Escape(feed.db), kPollMilliseconds, kFeedBatch, server::Escape(value)),
+                             {}, kPollSeconds);
+            return;
+        }
+        if (!feed.call->IsDone()) return;
+        HttpResponse response = feed.call->Result();
+        feed.call.reset();
+        std::optional<Json> body;
+        if (Classify(response, body) != Outcome::Answered || response.status != 200) {
+            if (response.status == 401) signIn = SignIn::Checking;
+            if (response.status != 0 && !feed.warned) {
+                engine::Log::Warning("The changes of \"{}\" cannot be followed yet: {}", feed.db, response.error);
+                feed.warned = true;
+            }
+            Pause(feed.backoff);
+            return;
+        }
+        auto results = body->find("results");
+        auto last = body->find("last_seq");
+        if (results == body->end() || !results->is_array() || last == body->end() ||
+            !(last->is_string() || last->is_number_integer())) {
+            Pause(feed.backoff);
+            return;
+        }
+        for (const auto& change : *results) {
+            auto doc = change.is_object() && change.contains("doc") ? ReadDocument(change["doc"])
+                                                                     : std::nullopt;
+            if (!doc) {
+                // A deleted document may come without its body; its id and revision still say so.
+                if (!change.is_object() || !change.value("deleted", false) || !change.contains("id") ||
+                    !change["id"].is_string())
+                    continue;
+                doc = StoredDocument{change["id"].get<std::string>(), "", true};
+                auto revs = change.find("changes");
+                if (revs != change.end() && revs->is_array() && !revs->empty() && (*revs)[0].is_object() &&
+                    (*revs)[0].contains("rev") && (*revs)[0]["rev"].is_string())
+                    doc->revision = (*revs)[0]["rev"].get<std::string>();
+            }
+            if (doc->id.empty() || doc->id[0] == '_') continue;
+            WriteBase(server::PathOf(feed.db, doc->id, account.user), *doc, false);
+        }
+        bool first = !CaughtUp(feed.db);
+        SetState("since:" + feed.db, last->dump());
+        if (first) {
+            // Every document of the database has now been seen: listeners of missing ones may hear so.
+            for (auto& entry : listeners) {
+                if (auto at = server::Locate(entry->path, account.user); at && at->database == feed.db)
+                    dirty.insert(entry->path);
+            }
+        }
+        Reset(feed.backoff);
+        feed.warned = false;
+    }
+
+    // ---- reads
+
+    void AdvanceRead(DocumentRead& read, bool& done) {
+        auto at = server::Locate(read.path, account.user);
+        if (!read.call) {
+            if (signIn == SignIn::Ready && reachable && !Cut()) {
+                read.call = Call("GET", DocumentTarget(*at));
+            } else if (signIn == SignIn::Ready || SignInWaitOver()) {
+                AnswerRead(read, false);
+                done = true;
+            }
+            return;
+        }
+        if (!read.call->IsDone()) return;
+        HttpResponse response = read.call->Result();
+        read.call.reset();
+        done = true;
+        std::optional<Json> body;
+        if (Classify(response, body) != Outcome::Answered) {
+            AnswerRead(read, false);
+            return;
+        }
+        if (response.status == 404) {
+            ForgetBase(read.path);
+            if (!ReadBase(read.path)) WriteBase(read.path, "0-", std::nullopt, Json::object(), true);
+            AnswerRead(read, true);
+        } else if (auto doc = response.status == 200 ? ReadDocument(*body) : std::nullopt) {
+            WriteBase(read.path, *doc, true);
+            AnswerRead(read, true);
+        } else if (response.status == 401 || response.status == 403) {
+            Fail(read.promise, "permission denied: " + read.path + ": " + response.error);
+        } else {
+            AnswerRead(read, false);
+        }
+    }
+
+    void AdvanceRead(CollectionRead& read, bool& done) {
+        auto probe = server::Locate(read.path + "/x", account.user);
+        std::string prefix = probe->id.substr(0, probe->id.size() - 1);
+        if (!read.call) {
+            if (signIn == SignIn::Ready && reachable && !Cut()) {
+                std::string query = "/" + server::Escape(probe->database) + "/_all_docs?include_docs=true";
+                if (!prefix.empty()) {
+                    query += "&startkey=" + server::Escape(Json(prefix).dump()) +
+                             "&endkey=" + server::Escape(Json(prefix + "\xef\xbf\xb0").dump());
+                }
+                read.call = Call("GET", query);
+            } else if (signIn == SignIn::Ready || SignInWaitOver()) {
+                AnswerRead(read, false);
+                done = true;
+            }
+            return;
+        }
+        if (!read.call->IsDone()) return;
+        HttpResponse response = read.call->Result();
+        read.call.reset();
+        done = true;
+        std::optional<Json> body;
+        if (Classify(response, body) != Outcome::Answered) {
+            AnswerRead(read, false);
+            return;
+        }
+        if (response.status == 401 || response.status == 403) {
+            Fail(read.promise, "permission denied: " + read.path + ": " + response.error);
+            return;
+        }
+        auto rows = body->find("rows");
+        if (response.status != 200 || rows == body->end() || !rows->is_array()) {
+            AnswerRead(read, false);
+            return;
+        }
+        std::set<std::string> present;
+        for (const auto& row : *rows) {
+            if (!row.is_object() || !row.contains("doc")) continue;
+            auto doc = ReadDocument(row["doc"]);
+            if (!doc || doc->id.rfind(prefix, 0) != 0) continue;
+            std::string rest = doc->id.substr(prefix.size());
+            if (rest.empty() || rest.find('/') != std::string::npos || rest[0] == '_') continue;
+            std::string member = read.path + "/" + rest;
+            present.insert(member);
+            WriteBase(member, *doc, true);
+        }
+        for (auto& row : file.Query("SELECT path FROM hosted_documents WHERE parent = ? AND data IS NOT NULL",
+                                    {read.path})) {
+            if (!present.count(Text(row[0]))) ForgetBase(Text(row[0]));
+        }
+        file.Execute("INSERT OR IGNORE INTO hosted_collections(path) VALUES(?)", {read.path});
+        AnswerRead(read, true);
+    }
+
+    template <typename Read>
+    void AdvanceReads(std::vector<Read>& reads) {
+        for (size_t i = 0; i < reads.size();) {
+            bool done = false;
+            AdvanceRead(reads[i], done);
+            if (done)
+                reads.erase(reads.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+    }
+
+    // ---- the frame
+
+    void Step() {
+        try {
+            AdvanceSignIn();
+            if (signIn == SignIn::Ready) {
+                for (auto& feed : feeds) AdvanceFeed(feed);
+                AdvanceOutbox();
+            }
+            AdvanceReads(documentReads);
+            AdvanceReads(collectionReads);
+        } catch (const SaveError& e) {
+            engine::Log::Warning("The document cache waits for the next frame: {}", e.what());
+        }
+        Deliver();
+    }
+
+    void Deliver() {
+        bool online = Online();
+        bool changed = online != wasOnline;
+        wasOnline = online;
+        std::set<std::string> due = std::move(dirty);
+        dirty.clear();
+        int64_t frame = engine::Time::FrameCount();
+        auto current = listeners;
+        for (auto& entry : current) {
+            if (!*entry->active || entry->frame >= frame) continue;
+            if (entry->delivered && !changed && !due.count(entry->path)) continue;
+            std::optional<MaybeJson> view;
+            try {
+                view = LocalView(entry->path);
+            } catch (const SaveError& e) {
+                engine::Log::Warning("A listener waits for the next frame: {}", e.what());
+                dirty.insert(entry->path);
+                continue;
+            }
+            if (!view) continue;
+            std::string key = *view ? (*view)->dump() : std::string("\x01missing");
+            if (entry->delivered && key == entry->lastKey) continue;
+            entry->delivered = true;
+            entry->lastKey = std::move(key);
+            DocumentSnapshot snapshot(entry->path, *view ? std::make_shared<const Json>(**view) : nullptr, !online);
+            try {
+                entry->listener(snapshot);
+            } catch (const std::exception& e) {
+                engine::Log::Error("ExceptionType: document listener Message: {}", e.what());
+            }
+        }
+        std::erase_if(listeners, [](const auto& entry) { return !*entry->active; });
+    }
+};
+
+HostedDocumentStore::HostedDocumentStore(SaveFile& file, Completions& completions, CurlHttpClient& http,
+                                         const FaultPlan& faults, Account account)
+    : impl_(std::make_unique<Impl>(file, completions, http, faults, std::move(account))) {}
+HostedDocumentStore::~HostedDocumentStore() = default;
+
+engine::Task<DocumentSnapshot> HostedDocumentStore::Get(std::string path) {
+    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+    Impl& s = *impl_;
+    engine::Promise<DocumentSnapshot> promise;
+    auto task = promise.GetTask();
+    if (s.faults.documents.fail) {
+        s.Fail(promise, s.faults.documents.failMessage);
+    } else if (!server::Locate(path, s.account.user)) {
+        s.Fail(promise, "permission denied: " + path + " is not this device's to read");
+    } else {
+        s.documentReads.push_back(Impl::DocumentRead{std::move(path), promise, std::nullopt});
+    }
+    return task;
+}
+
+engine::Task<std::vector<DocumentSnapshot>> HostedDocumentStore::GetCollection(std::string path) {
+    if (!IsCollectionPath(path)) throw std::invalid_argument("not a collection path: " + path);
+    Impl& s = *impl_;
+    engine::Promise<std::vector<DocumentSnapshot>> promise;
+    auto task = promise.GetTask();
+    if (s.faults.documents.fail) {
+        s.Fail(promise, s.faults.documents.failMessage);
+    } else if (!server::Locate(path + "/x", s.account.user)) {
+        s.Fail(promise, "permission denied: " + path + " is not this device's to read");
+    } else {
+        s.collectionReads.push_back(Impl::CollectionRead{std::move(path), promise, std::nullopt});
+    }
+    return task;
+}
+
+engine::Task<> HostedDocumentStore::Set(std::string path, Json data) {
+    return impl_->Write(WriteKind::Set, std::move(path), std::move(data));
+}
+engine::Task<> HostedDocumentStore::Merge(std::string path, Json data) {
+    return impl_->Write(WriteKind::Merge, std::move(path), std::move(data));
+}
+engine::Task<> HostedDocumentStore::Update(std::string path, Json fields) {
+    return impl_->Write(WriteKind::Update, std::move(path), std::move(fields));
+}
+engine::Task<> HostedDocumentStore::Delete(std::string path) {
+    return impl_->Write(WriteKind::Delete, std::move(path), Json::object());
+}
+
+ListenerRegistration HostedDocumentStore::Listen(std::string path, Listener listener) {
+    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+    auto entry = std::make_shared<Impl::ListenerEntry>();
+    entry->path = std::move(path);
+    entry->listener = std::move(listener);
+    entry->active = std::make_shared<bool>(true);
+    entry->frame = engine::Time::FrameCount();
+    impl_->listeners.push_back(entry);
+    return ListenerRegistration(entry->active);
+}
+
+engine::DateTime HostedDocumentStore::Now() const { return engine::DateTime::UtcNow(); }
+bool HostedDocumentStore::Online() const { return impl_->Online(); }
+
+void HostedDocumentStore::ServerMerge(const std::string& path, const Json& data) { Merge(path, data); }
+
+Json HostedDocumentStore::ServerGet(const std::string& path) {
+    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
+    auto base = impl_->ReadBase(path);
+    return base && *base ? **base : Json();
+}
+
+void HostedDocumentStore::AdoptEmbeddedDocuments() {
+    Impl& s = *impl_;
+    if (!s.State("adopted").empty()) return;
+    bool present = !s.file.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'server_documents'").empty();
+    if (present) {
+        std::string own = "users/" + s.account.user;
+        auto rows = s.file.Query("SELECT path, data FROM server_documents WHERE path = ? OR path LIKE ? ORDER BY path",
+                                 {own, own + "/%"});
+        for (auto& row : rows) {
+            s.file.Execute("INSERT INTO hosted_outbox(kind, path, parent, data) VALUES('create', ?, ?, ?)",
+                           {Text(row[0]), ParentOf(Text(row[0])), Text(row[1])});
+        }
+        if (!rows.empty()) engine::Log::Info("{} documents of this device go to the document server", rows.size());
+    }
+    s.SetState("adopted", "1");
+}
+
+void HostedDocumentStore::Step() { impl_->Step(); }
+const std::string& HostedDocumentStore::Refusal() const { return impl_->refusal; }
+int64_t HostedDocumentStore::Unsent() const {
+    auto rows = impl_->file.Query("SELECT COUNT(*) FROM hosted_outbox");
+    return std::get<int64_t>(rows[0][0]);
+}
+
+}  // namespace platform
