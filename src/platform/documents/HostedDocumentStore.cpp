@@ -225,6 +225,7 @@ struct HostedDocumentStore::Impl {
     std::vector<std::shared_ptr<ListenerEntry>> listeners;
     std::set<std::string> dirty;
     bool wasOnline = false;
+    bool wasCut = false;
 
     Impl(SaveFile& f, Completions& c, CurlHttpClient& h, const FaultPlan& p, Account a)
         : file(f), completions(c), http(h), faults(p), account(std::move(a)) {
@@ -265,8 +266,9 @@ struct HostedDocumentStore::Impl {
 
     // ---- requests
 
+    // A request signed with this device's secret, unless `anonymous` (the sign-up, before the user exists).
     engine::Task<HttpResponse> Call(std::string method, std::string target, std::string body = {},
-                                    double timeout = kRequestSeconds) {
+                                    double timeout = kRequestSeconds, bool anonymous = false) {
         if (Cut()) {
             engine::Promise<HttpResponse> promise;
             completions.Post([promise]() mutable {
@@ -280,8 +282,10 @@ struct HostedDocumentStore::Impl {
         request.body = std::move(body);
         request.headers = {{"Accept", "application/json"}};
         if (!request.body.empty()) request.headers.emplace_back("Content-Type", "application/json");
-        request.user = account.user;
-        request.password = account.secret;
+        if (!anonymous) {
+            request.user = account.user;
+            request.password = account.secret;
+        }
         request.timeoutSeconds = timeout;
         return http.Send(std::move(request));
     }
@@ -345,7 +349,9 @@ struct HostedDocumentStore::Impl {
     // known (never seen, and its database never read through).
     std::optional<MaybeJson> LocalView(const std::string& path) {
         std::optional<MaybeJson> view = ReadBase(path);
-        if (!view) {
+        if (!view && Online()) {
+            // Online, a document that the database's feed has never named is missing; offline this device
+            // cannot tell.
             auto at = server::Locate(path, account.user);
             if (at && CaughtUp(at->database)) view = MaybeJson{};
         }
@@ -608,7 +614,7 @@ struct HostedDocumentStore::Impl {
                 std::string id = "org.couchdb.user:" + account.user;
                 Json user = {{"_id", id}, {"name", account.user}, {"password", account.secret},
                              {"roles", Json::array()}, {"type", "user"}};
-                signInCall = Call("PUT", "/_users/" + server::Escape(id), user.dump());
+                signInCall = Call("PUT", "/_users/" + server::Escape(id), user.dump(), kRequestSeconds, true);
             }
             return;
         }
@@ -665,14 +671,18 @@ struct HostedDocumentStore::Impl {
         if (!feed.call) {
             if (!feed.backoff.Due()) return;
             std::string since = State("since:" + feed.db);
+            // The first read takes what there is at once, even nothing; later ones wait for a change.
             std::string value = "0";
+            const char* kind = "normal";
             if (!since.empty()) {
                 Json parsed = Json::parse(since);
                 value = parsed.is_string() ? parsed.get<std::string>() : parsed.dump();
+                kind = "longpoll";
             }
             feed.call = Call("GET",
-                             fmt::format("/{}/_changes?feed=longpoll&include_docs=true&timeout={}&limit={}&since={}",
-                                         server::Escape(feed.db), kPollMilliseconds, kFeedBatch, server::Escape(value)),
+                             fmt::format("/{}/_changes?feed={}&include_docs=true&timeout={}&limit={}&since={}",
+                                         server::Escape(feed.db), kind, kPollMilliseconds, kFeedBatch,
+                                         server::Escape(value)),
                              {}, kPollSeconds);
             return;
         }
@@ -830,10 +840,26 @@ struct HostedDocumentStore::Impl {
 
     // ---- the frame
 
+    // When the network comes back every pause ends: the server is worth asking at once.
+    void NetworkReturned() {
+        Reset(signInBackoff);
+        Reset(outboxBackoff);
+        for (auto& feed : feeds) Reset(feed.backoff);
+        signInFailed = false;
+    }
+
     void Step() {
         try {
-            AdvanceSignIn();
-            if (signIn == SignIn::Ready) {
+            bool cut = Cut();
+            if (cut) {
+                wasCut = true;
+                reachable = false;
+            } else if (wasCut) {
+                wasCut = false;
+                NetworkReturned();
+            }
+            if (!cut) AdvanceSignIn();
+            if (!cut && signIn == SignIn::Ready) {
                 for (auto& feed : feeds) AdvanceFeed(feed);
                 AdvanceOutbox();
             }
