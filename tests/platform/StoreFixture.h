@@ -61,7 +61,7 @@ protected:
         platform.Install(*runtime);
         if constexpr (kHosted) {
             ASSERT_NE(platform.Hosted(), nullptr);
-            if (platform.Online()) ASSERT_TRUE(Eventually([&] { return Store().Online(); })) << "signed in";
+            if (waitForSignIn && platform.Online()) ASSERT_TRUE(Eventually([&] { return Store().Online(); })) << "signed in";
         }
     }
     void Stop() {
@@ -127,6 +127,7 @@ protected:
     std::unique_ptr<engine::Runtime> runtime;
     Platform platform;
     DocumentServer* server = nullptr;
+    bool waitForSignIn = true;
 };
 
 }  // namespace platform::test

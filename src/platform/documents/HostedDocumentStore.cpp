@@ -645,11 +645,11 @@ struct HostedDocumentStore::Impl {
         }
         if (status == 201 || status == 202) {
             signIn = SignIn::Checking;
-        } else if (status == 409) {
+        } else if (status == 409 || status == 403) {
             // The name exists and this secret did not open it: the device id is another's, or this device's
             // secret was lost. Either way, the account is not this device's to use.
             Refuse("the document server holds this device's name under another secret");
-        } else if (status == 400 || status == 403) {
+        } else if (status == 400) {
             Refuse("the document server does not let this device sign up: " + response.error);
         } else {
             Pause(signInBackoff);
