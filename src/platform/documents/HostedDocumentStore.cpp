@@ -188,14 +188,24 @@ struct HostedDocumentStore::Impl {
     std::vector<Feed> feeds;
 
     // The outbox's head while it is being sent.
-    struct Sending {
-        int64_t seq = 0;
+    // The writes at the head of the outbox being sent together, all to one database: first the server's copies
+    // this device lacks are read, then each document's writes are applied in order and the documents sent in one
+    // request. A document the server reports in conflict keeps its writes for the next batch.
+    struct Batch {
+        std::string db;
+        std::vector<int64_t> seqs;
         std::optional<engine::Task<HttpResponse>> call;
         bool fetching = false;
-        MaybeJson next;  // what the server will hold once the write lands
-        Json writes;
+        struct Target {
+            std::string path;
+            MaybeJson next;  // what the server will hold once the writes land
+            Json writes;
+            std::vector<int64_t> seqs;
+        };
+        std::map<std::string, Target> targets;  // by server id
     };
-    std::optional<Sending> sending;
+    static constexpr int kBatchSize = 64;
+    std::optional<Batch> batch;
     int conflictsInRow = 0;
     Backoff outboxBackoff;
     std::set<std::string> stale;  // documents whose server copy must be read again before a write
@@ -450,13 +460,10 @@ struct HostedDocumentStore::Impl {
         return task;
     }
 
-    // The head of the outbox is done: confirmed, or refused for good.
+    // A write of the outbox is done: confirmed, or refused for good.
     void Finish(int64_t seq, const std::string& path, const std::string& error) {
         file.Execute("DELETE FROM hosted_outbox WHERE seq = ?", {seq});
         dirty.insert(path);
-        sending.reset();
-        Reset(outboxBackoff);
-        conflictsInRow = 0;
         auto found = pendingPromises.find(seq);
         if (found == pendingPromises.end()) {
             if (!error.empty()) engine::Log::Warning("A write kept from an earlier run was refused: {}", error);
@@ -469,137 +476,212 @@ struct HostedDocumentStore::Impl {
         else
             Fail(promise, error);
     }
-    void Retry(const std::string& path) {
-        stale.insert(path);
-        sending.reset();
+    // The batch's answer is unknown (no answer, or one that cannot be believed): every write stays, and its
+    // documents are read again first, so a write that did land is recognised by its mark.
+    void Retry() {
+        for (auto& [id, target] : batch->targets) stale.insert(target.path);
+        batch.reset();
         Pause(outboxBackoff);
     }
 
     void AdvanceOutbox() {
-        if (!sending) {
-            if (!outboxBackoff.Due()) return;
-            auto rows = file.Query("SELECT seq, path FROM hosted_outbox ORDER BY seq LIMIT 1");
-            if (rows.empty()) return;
-            sending = Sending{std::get<int64_t>(rows[0][0])};
-            std::string path = Text(rows[0][1]);
-            if (stale.count(path) || !ReadBase(path)) {
-                auto at = server::Locate(path, account.user);
-                sending->fetching = true;
-                sending->call = Call("GET", DocumentTarget(*at));
-                return;
-            }
-            SendHead();
+        if (!batch) {
+            if (outboxBackoff.Due()) StartBatch();
             return;
         }
-        if (!sending->call || !sending->call->IsDone()) return;
-        HttpResponse response = sending->call->Result();
-        sending->call.reset();
-        auto rows = file.Query("SELECT kind, path, data FROM hosted_outbox WHERE seq = ?", {sending->seq});
-        if (rows.empty()) {
-            sending.reset();
+        if (!batch->call || !batch->call->IsDone()) return;
+        HttpResponse response = batch->call->Result();
+        batch->call.reset();
+        if (batch->fetching)
+            Fetched(response);
+        else
+            Sent(response);
+    }
+
+    void StartBatch() {
+        auto rows = file.Query("SELECT seq, path FROM hosted_outbox ORDER BY seq LIMIT ?", {int64_t{kBatchSize}});
+        if (rows.empty()) return;
+        batch = Batch{};
+        std::set<std::string> unknown;
+        for (auto& row : rows) {
+            std::string path = Text(row[1]);
+            auto at = server::Locate(path, account.user);
+            if (batch->db.empty()) batch->db = at->database;
+            if (at->database != batch->db) break;
+            batch->seqs.push_back(std::get<int64_t>(row[0]));
+            batch->targets[at->id].path = path;
+            if (stale.count(path) || !ReadBase(path)) unknown.insert(at->id);
+        }
+        if (unknown.empty()) {
+            Compose();
             return;
         }
-        std::string path = Text(rows[0][1]);
+        batch->fetching = true;
+        Json keys = Json::array();
+        for (const auto& id : unknown) keys.push_back(id);
+        batch->call = Call("POST", "/" + server::Escape(batch->db) + "/_all_docs?include_docs=true",
+                           Json({{"keys", keys}}).dump());
+    }
+
+    void Fetched(const HttpResponse& response) {
         std::optional<Json> body;
-        Outcome outcome = Classify(response, body);
-        if (outcome != Outcome::Answered) {
-            Retry(path);  // the write may or may not have landed; its mark will tell
-            return;
-        }
-        if (sending->fetching) {
-            sending->fetching = false;
-            if (response.status == 404) {
-                ForgetBase(path);
-                if (!ReadBase(path)) WriteBase(path, "0-", std::nullopt, Json::object(), true);
-            } else if (auto doc = response.status == 200 ? ReadDocument(*body) : std::nullopt) {
+        if (Classify(response, body) != Outcome::Answered) return Retry();
+        if (response.status == 401) signIn = SignIn::Checking;
+        auto rows = body->find("rows");
+        if (response.status != 200 || rows == body->end() || !rows->is_array()) return Retry();
+        for (const auto& row : *rows) {
+            if (!row.is_object() || !row.contains("key") || !row["key"].is_string()) return Retry();
+            auto target = batch->targets.find(row["key"].get<std::string>());
+            if (target == batch->targets.end()) return Retry();
+            const std::string& path = target->second.path;
+            auto value = row.find("value");
+            bool deleted = value != row.end() && value->is_object() && value->value("deleted", false);
+            auto doc = row.contains("doc") && row["doc"].is_object() ? ReadDocument(row["doc"]) : std::nullopt;
+            if (doc && !deleted) {
                 WriteBase(path, *doc, true);
+            } else if (deleted || row.value("error", "") == "not_found") {
+                std::string revision = "0-";
+                if (deleted && value->contains("rev") && (*value)["rev"].is_string()) revision = (*value)["rev"];
+                WriteBase(path, revision, std::nullopt, Json::object(), true);
             } else {
-                Refused(response, path);
-                return;
+                return Retry();
             }
             stale.erase(path);
-            SendHead();
+        }
+        for (auto& [id, target] : batch->targets) {
+            if (stale.count(target.path) || !ReadBase(target.path)) return Retry();
+        }
+        batch->fetching = false;
+        Compose();
+    }
+
+    // Applies the batch's writes in order to the server's copies and sends the documents that change.
+    void Compose() {
+        struct Start {
+            MaybeJson current;
+            std::string revision;
+            Json writes;
+        };
+        std::map<std::string, Start> starts;
+        for (auto& [id, target] : batch->targets) {
+            Start& start = starts[id];
+            start.current = ReadBase(target.path, &start.revision, &start.writes).value_or(MaybeJson{});
+            target.next = start.current;
+            target.writes = start.writes;
+        }
+        std::vector<std::pair<int64_t, std::string>> done;  // writes settled without sending: seq, error
+        std::map<int64_t, std::string> pathOf;
+        for (int64_t seq : batch->seqs) {
+            auto rows = file.Query("SELECT kind, path, data FROM hosted_outbox WHERE seq = ?", {seq});
+            if (rows.empty()) continue;
+            WriteKind kind = KindFromName(Text(rows[0][0]));
+            std::string path = Text(rows[0][1]);
+            Json data = IsNull(rows[0][2]) ? Json::object() : Json::parse(Text(rows[0][2]));
+            pathOf[seq] = path;
+            auto& target = batch->targets[server::Locate(path, account.user)->id];
+            auto mark = target.writes.find(writer);
+            if (mark != target.writes.end() && mark->is_number_integer() && mark->get<int64_t>() >= seq) {
+                done.emplace_back(seq, "");  // it landed before; its answer was lost
+                continue;
+            }
+            try {
+                target.next = Apply(kind, path, target.next, data);
+                target.seqs.push_back(seq);
+            } catch (const DocumentError& e) {
+                done.emplace_back(seq, e.what());
+            }
+        }
+        Json docs = Json::array();
+        for (auto& [id, target] : batch->targets) {
+            const Start& start = starts[id];
+            if (target.next == start.current) {
+                for (int64_t seq : target.seqs) done.emplace_back(seq, "");
+                target.seqs.clear();
+                continue;
+            }
+            if (target.seqs.empty()) continue;
+            target.writes[writer] = target.seqs.back();
+            Json stored = {{"_id", id}};
+            if (start.current || !target.next) stored["_rev"] = start.revision;
+            if (target.next) {
+                stored["fields"] = *target.next;
+            } else {
+                stored["_deleted"] = true;
+            }
+            stored["writes"] = target.writes;
+            docs.push_back(std::move(stored));
+        }
+        std::sort(done.begin(), done.end());
+        for (auto& [seq, error] : done) Finish(seq, pathOf[seq], error);
+        if (docs.empty()) {
+            batch.reset();
             return;
         }
-        if (response.status == 200 || response.status == 201 || response.status == 202) {
-            auto ok = body->find("ok");
-            auto rev = body->find("rev");
-            if (ok == body->end() || *ok != true || rev == body->end() || !rev->is_string() ||
-                server::RevisionGeneration(rev->get<std::string>()) == 0) {
-                Retry(path);
+        batch->call = Call("POST", "/" + server::Escape(batch->db) + "/_bulk_docs", Json({{"docs", docs}}).dump());
+    }
+
+    void Sent(const HttpResponse& response) {
+        if (response.status == 0) {
+            reachable = false;
+            return Retry();
+        }
+        auto parsed = Json::parse(response.body, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_array() || (response.status != 201 && response.status != 200)) {
+            if (!parsed.is_discarded() && parsed.is_object()) reachable = true;
+            if (response.status == 401) signIn = SignIn::Checking;
+            if (parsed.is_object() && (response.status == 400 || response.status == 403 || response.status == 413)) {
+                // The server refuses the request itself: the writes are refused for good.
+                std::vector<std::pair<int64_t, std::string>> refused;
+                for (auto& [id, target] : batch->targets)
+                    for (int64_t seq : target.seqs) refused.emplace_back(seq, target.path);
+                std::sort(refused.begin(), refused.end());
+                for (auto& [seq, path] : refused)
+                    Finish(seq, path, fmt::format("the server refused the write of {}: {}", path, response.error));
+                batch.reset();
                 return;
             }
-            WriteBase(path, rev->get<std::string>(), sending->next, sending->writes, false);
-            Finish(sending->seq, path, {});
-            return;
+            return Retry();
         }
-        // A conflict (or, on some servers, a delete of a revision that is no longer the newest): read the newest
-        // and apply the write to it again.
-        if (response.status == 409 || (response.status == 404 && !sending->next)) {
-            stale.insert(path);
-            sending.reset();
-            if (++conflictsInRow > 3) Pause(outboxBackoff);
-            return;
+        reachable = true;
+        std::vector<std::tuple<int64_t, std::string, std::string>> finished;
+        bool conflicts = false;
+        std::set<std::string> answered;
+        for (const auto& item : parsed) {
+            if (!item.is_object() || !item.contains("id") || !item["id"].is_string()) continue;
+            auto target = batch->targets.find(item["id"].get<std::string>());
+            if (target == batch->targets.end() || target->second.seqs.empty()) continue;
+            const std::string& path = target->second.path;
+            answered.insert(target->first);
+            auto rev = item.find("rev");
+            auto error = item.find("error");
+            if (error == item.end() && rev != item.end() && rev->is_string() &&
+                server::RevisionGeneration(rev->get<std::string>()) > 0) {
+                WriteBase(path, rev->get<std::string>(), target->second.next, target->second.writes, false);
+                for (int64_t seq : target->second.seqs) finished.emplace_back(seq, path, "");
+            } else if (error != item.end() && error->is_string() && *error != "conflict") {
+                std::string why = fmt::format("the server refused the write of {}: {} {}", path, error->get<std::string>(),
+                                              item.value("reason", ""));
+                stale.insert(path);
+                for (int64_t seq : target->second.seqs) finished.emplace_back(seq, path, why);
+            } else {
+                // In conflict, or an answer that says nothing: the newest copy is read and the writes applied
+                // to it again.
+                stale.insert(path);
+                conflicts = true;
+            }
         }
-        Refused(response, path);
-    }
-
-    // An answer that is not a success: credentials and server trouble are tried again, anything else refuses the
-    // write for good.
-    void Refused(const HttpResponse& response, const std::string& path) {
-        int status = response.status;
-        if (status == 401 || status == 408 || status == 429 || status >= 500) {
-            if (status == 401) signIn = SignIn::Checking;
-            Retry(path);
-            return;
+        for (auto& [id, target] : batch->targets) {
+            if (!target.seqs.empty() && !answered.count(id)) stale.insert(target.path);
         }
-        stale.insert(path);
-        Finish(sending->seq, path, fmt::format("the server refused the write of {}: {}", path, response.error));
-    }
-
-    // Sends the head against the server's copy kept for its document.
-    void SendHead() {
-        auto rows = file.Query("SELECT kind, path, data FROM hosted_outbox WHERE seq = ?", {sending->seq});
-        if (rows.empty()) {
-            sending.reset();
-            return;
+        std::sort(finished.begin(), finished.end());
+        for (auto& [seq, path, error] : finished) Finish(seq, path, error);
+        batch.reset();
+        if (conflicts && ++conflictsInRow > 3) {
+            Pause(outboxBackoff);
+        } else if (!conflicts) {
+            conflictsInRow = 0;
+            Reset(outboxBackoff);
         }
-        WriteKind kind = KindFromName(Text(rows[0][0]));
-        std::string path = Text(rows[0][1]);
-        Json data = IsNull(rows[0][2]) ? Json::object() : Json::parse(Text(rows[0][2]));
-        std::string revision;
-        Json writes;
-        MaybeJson current = ReadBase(path, &revision, &writes).value_or(MaybeJson{});
-        auto mark = writes.find(writer);
-        if (mark != writes.end() && mark->is_number_integer() && mark->get<int64_t>() >= sending->seq) {
-            Finish(sending->seq, path, {});  // it landed before; its answer was lost
-            return;
-        }
-        MaybeJson next;
-        try {
-            next = Apply(kind, path, current, data);
-        } catch (const DocumentError& e) {
-            Finish(sending->seq, path, e.what());
-            return;
-        }
-        if (next == current) {
-            Finish(sending->seq, path, {});
-            return;
-        }
-        auto at = server::Locate(path, account.user);
-        sending->next = next;
-        if (!next) {
-            sending->call = Call("DELETE", DocumentTarget(*at) + "?rev=" + server::Escape(revision));
-            return;
-        }
-        writes[writer] = sending->seq;
-        sending->writes = writes;
-        Json stored = Json::object();
-        stored["_id"] = at->id;
-        if (current) stored["_rev"] = revision;
-        stored["fields"] = *next;
-        stored["writes"] = writes;
-        sending->call = Call("PUT", DocumentTarget(*at), stored.dump());
     }
 
     // ---- signing in
