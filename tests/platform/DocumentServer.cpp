@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,34 +96,38 @@ DocumentServer::DocumentServer() {
         return;
     }
     folder_ = pattern;
-    int port = FreeLoopbackPort();
-    pid_t child = fork();
-    if (child == 0) {
-        // The server writes its configuration and log into the folder it starts in.
-        if (chdir(folder_.c_str()) != 0) _exit(120);
-        int log = open("server.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0) {
-            dup2(log, 1);
-            dup2(log, 2);
+    // A port picked free may be taken by another test program before the server binds it: then another.
+    for (int attempt = 0; attempt < 3 && !port_; ++attempt) {
+        int port = FreeLoopbackPort();
+        pid_t child = fork();
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the tests, even when they crash
+            // The server writes its configuration and log into the folder it starts in.
+            if (chdir(folder_.c_str()) != 0) _exit(120);
+            int log = open("server.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log >= 0) {
+                dup2(log, 1);
+                dup2(log, 2);
+            }
+            std::string portText = std::to_string(port);
+            execl(program.c_str(), program.c_str(), "--in-memory", "-p", portText.c_str(), "-o", "127.0.0.1",
+                  static_cast<char*>(nullptr));
+            _exit(121);
         }
-        std::string portText = std::to_string(port);
-        execl(program.c_str(), program.c_str(), "--in-memory", "-p", portText.c_str(), "-o", "127.0.0.1",
-              static_cast<char*>(nullptr));
-        _exit(121);
-    }
-    pid_ = child;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (Request(port, "", "", "GET", "/", "").status == 200) {
-            port_ = port;
-            break;
+        pid_ = child;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Request(port, "", "", "GET", "/", "").status == 200) {
+                port_ = port;
+                break;
+            }
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                break;
+            }
+            usleep(50'000);
         }
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = 0;
-            break;
-        }
-        usleep(50'000);
     }
     if (!port_) {
         problem_ = "the document server did not start; its log is in " + folder_;

@@ -184,6 +184,7 @@ struct HostedDocumentStore::Impl {
         std::optional<engine::Task<HttpResponse>> call;
         Backoff backoff;
         bool warned = false;
+        int limit = kFeedBatch;  // halved while answers come back too long
     };
     std::vector<Feed> feeds;
 
@@ -206,6 +207,7 @@ struct HostedDocumentStore::Impl {
     };
     static constexpr int kBatchSize = 64;
     std::optional<Batch> batch;
+    int batchLimit = kBatchSize;  // halved while answers come back too long
     int conflictsInRow = 0;
     Backoff outboxBackoff;
     std::set<std::string> stale;  // documents whose server copy must be read again before a write
@@ -499,7 +501,7 @@ struct HostedDocumentStore::Impl {
     }
 
     void StartBatch() {
-        auto rows = file.Query("SELECT seq, path FROM hosted_outbox ORDER BY seq LIMIT ?", {int64_t{kBatchSize}});
+        auto rows = file.Query("SELECT seq, path FROM hosted_outbox ORDER BY seq LIMIT ?", {int64_t{batchLimit}});
         if (rows.empty()) return;
         batch = Batch{};
         std::set<std::string> unknown;
@@ -525,6 +527,7 @@ struct HostedDocumentStore::Impl {
 
     void Fetched(const HttpResponse& response) {
         std::optional<Json> body;
+        if (response.error.find("longer than") != std::string::npos) batchLimit = std::max(1, batchLimit / 2);
         if (Classify(response, body) != Outcome::Answered) return Retry();
         if (response.status == 401) signIn = SignIn::Checking;
         auto rows = body->find("rows");
@@ -552,6 +555,7 @@ struct HostedDocumentStore::Impl {
             if (stale.count(target.path) || !ReadBase(target.path)) return Retry();
         }
         batch->fetching = false;
+        batchLimit = kBatchSize;
         Compose();
     }
 
@@ -629,6 +633,10 @@ struct HostedDocumentStore::Impl {
         if (parsed.is_discarded() || !parsed.is_array() || (response.status != 201 && response.status != 200)) {
             if (!parsed.is_discarded() && parsed.is_object()) reachable = true;
             if (response.status == 401) signIn = SignIn::Checking;
+            if (response.status == 413 && batch->targets.size() > 1) {
+                batchLimit = std::max(1, batchLimit / 2);  // too much in one request: fewer documents at a time
+                return Retry();
+            }
             if (parsed.is_object() && (response.status == 400 || response.status == 403 || response.status == 413)) {
                 // The server refuses the request itself: the writes are refused for good.
                 std::vector<std::pair<int64_t, std::string>> refused;
@@ -763,7 +771,7 @@ struct HostedDocumentStore::Impl {
             }
             feed.call = Call("GET",
                              fmt::format("/{}/_changes?feed={}&include_docs=true&timeout={}&limit={}&since={}",
-                                         server::Escape(feed.db), kind, kPollMilliseconds, kFeedBatch,
+                                         server::Escape(feed.db), kind, kPollMilliseconds, feed.limit,
                                          server::Escape(value)),
                              {}, kPollSeconds);
             return;
@@ -773,6 +781,8 @@ struct HostedDocumentStore::Impl {
         feed.call.reset();
         std::optional<Json> body;
         if (Classify(response, body) != Outcome::Answered || response.status != 200) {
+            // Too many large documents for one answer: fewer at a time.
+            if (response.error.find("longer than") != std::string::npos) feed.limit = std::max(1, feed.limit / 2);
             if (response.status == 401) signIn = SignIn::Checking;
             if (response.status != 0 && !feed.warned) {
                 engine::Log::Warning("The changes of \"{}\" cannot be followed yet: {}", feed.db, response.error);
@@ -816,6 +826,7 @@ struct HostedDocumentStore::Impl {
         }
         Reset(feed.backoff);
         feed.warned = false;
+        if (static_cast<int>(results->size()) < feed.limit) feed.limit = kFeedBatch;
     }
 
     // ---- reads
