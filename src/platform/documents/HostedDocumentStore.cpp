@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "platform/Completions.h"
 #include "platform/FaultPlan.h"
-#include "platform/documents/DocumentValues.h"
+#include "platform/documents/HostedCache.h"
 #include "platform/documents/ServerProtocol.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/save/SaveFile.h"
@@ -23,59 +23,9 @@ namespace platform {
 
 namespace {
 
-using MaybeJson = std::optional<Json>;
 using Clock = std::chrono::steady_clock;
 
-enum class WriteKind { Set, Merge, Update, Delete, Create };
-
-const char* KindName(WriteKind kind) {
-    switch (kind) {
-        case WriteKind::Set: return "set";
-        case WriteKind::Merge: return "merge";
-        case WriteKind::Update: return "update";
-        case WriteKind::Delete: return "delete";
-        case WriteKind::Create: return "create";
-    }
-    return "set";
-}
-
-WriteKind KindFromName(const std::string& name) {
-    if (name == "merge") return WriteKind::Merge;
-    if (name == "update") return WriteKind::Update;
-    if (name == "delete") return WriteKind::Delete;
-    if (name == "create") return WriteKind::Create;
-    return WriteKind::Set;
-}
-
-std::string ParentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-std::string IdOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-std::string Text(const SqlValue& value) {
-    if (auto* s = std::get_if<std::string>(&value)) return *s;
-    return {};
-}
-bool IsNull(const SqlValue& value) { return std::holds_alternative<std::monostate>(value); }
-
-// One write applied to a document's state (nullopt: missing). An update of a missing document fails.
-MaybeJson Apply(WriteKind kind, const std::string& path, const MaybeJson& current, const Json& data) {
-    switch (kind) {
-        case WriteKind::Set: return data;
-        case WriteKind::Merge: {
-            Json next = current ? *current : Json::object();
-            MergeInto(next, data);
-            return next;
-        }
-        case WriteKind::Update: {
-            if (!current) throw DocumentError("not found: there is no document to update at " + path);
-            Json next = *current;
-            for (auto it = data.begin(); it != data.end(); ++it) next[it.key()] = it.value();
-            return next;
-        }
-        case WriteKind::Delete: return std::nullopt;
-        case WriteKind::Create: return current ? current : MaybeJson(data);
-    }
-    return current;
-}
+using MaybeJson = HostedCache::MaybeJson;
 
 // How long an answer may take. A long poll is held open by the server for kPollSeconds.
 constexpr double kRequestSeconds = 10;
@@ -141,7 +91,7 @@ std::optional<Json> ParseObject(const std::string& body) {
 }  // namespace
 
 struct HostedDocumentStore::Impl {
-    SaveFile& file;
+    HostedCache cache;
     Completions& completions;
     CurlHttpClient& http;
     const FaultPlan& faults;
@@ -240,21 +190,9 @@ struct HostedDocumentStore::Impl {
     bool wasCut = false;
 
     Impl(SaveFile& f, Completions& c, CurlHttpClient& h, const FaultPlan& p, Account a)
-        : file(f), completions(c), http(h), faults(p), account(std::move(a)) {
+        : cache(f), completions(c), http(h), faults(p), account(std::move(a)) {
         while (!account.server.empty() && account.server.back() == '/') account.server.pop_back();
         userDb = server::UserDatabase(account.user);
-        // The server's copy of each document this device has seen: its revision, and no data when it is known
-        // to be missing.
-        file.Execute(
-            "CREATE TABLE IF NOT EXISTS hosted_documents(path TEXT PRIMARY KEY, parent TEXT NOT NULL, id TEXT NOT "
-            "NULL, revision TEXT NOT NULL, data TEXT, writes TEXT)");
-        file.Execute("CREATE INDEX IF NOT EXISTS hosted_documents_by_parent ON hosted_documents(parent, id)");
-        file.Execute("CREATE TABLE IF NOT EXISTS hosted_collections(path TEXT PRIMARY KEY)");
-        file.Execute(
-            "CREATE TABLE IF NOT EXISTS hosted_outbox(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, path "
-            "TEXT NOT NULL, parent TEXT NOT NULL, data TEXT)");
-        file.Execute("CREATE INDEX IF NOT EXISTS hosted_outbox_by_path ON hosted_outbox(path, seq)");
-        file.Execute("CREATE TABLE IF NOT EXISTS hosted_state(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         writer = State("writer");
         if (writer.empty()) {
             writer = fmt::format("{:08x}{:08x}", std::random_device{}(), std::random_device{}());
@@ -264,13 +202,8 @@ struct HostedDocumentStore::Impl {
         feeds.push_back(Feed{"settings"});
     }
 
-    std::string State(const std::string& key) {
-        auto rows = file.Query("SELECT value FROM hosted_state WHERE key = ?", {key});
-        return rows.empty() ? std::string() : Text(rows[0][0]);
-    }
-    void SetState(const std::string& key, const std::string& value) {
-        file.Execute("INSERT OR REPLACE INTO hosted_state(key, value) VALUES(?, ?)", {key, value});
-    }
+    std::string State(const std::string& key) { return cache.State(key); }
+    void SetState(const std::string& key, const std::string& value) { cache.SetState(key, value); }
 
     bool Cut() const { return faults.networkDown || faults.documents.disconnected; }
     bool Online() const { return signIn == SignIn::Ready && reachable && !Cut(); }
@@ -321,82 +254,27 @@ struct HostedDocumentStore::Impl {
         return Outcome::Answered;
     }
 
-    // ---- this device's copy
+    // ---- this device's copy (the cache), and what changed for the listeners
 
-    // The server's copy as last seen: nullopt when never seen; else its data or missing.
     std::optional<MaybeJson> ReadBase(const std::string& path, std::string* revision = nullptr,
                                       Json* writes = nullptr) {
-        auto rows = file.Query("SELECT revision, data, writes FROM hosted_documents WHERE path = ?", {path});
-        if (rows.empty()) return std::nullopt;
-        if (revision) *revision = Text(rows[0][0]);
-        if (writes) *writes = IsNull(rows[0][2]) ? Json::object() : Json::parse(Text(rows[0][2]));
-        if (IsNull(rows[0][1])) return MaybeJson{};
-        return MaybeJson{Json::parse(Text(rows[0][1]))};
+        return cache.ReadBase(path, revision, writes);
     }
-    // Keeps the server's copy unless a newer revision is already kept (an answer overtaken by a later one).
     void WriteBase(const std::string& path, const std::string& revision, const MaybeJson& data, const Json& writes,
                    bool evenIfOlder) {
-        std::string kept;
-        auto current = ReadBase(path, &kept);
-        if (current && !evenIfOlder && server::RevisionGeneration(kept) > server::RevisionGeneration(revision))
-            return;
-        if (current && kept == revision && *current == data) return;
-        file.Execute(
-            "INSERT OR REPLACE INTO hosted_documents(path, parent, id, revision, data, writes) VALUES(?, ?, ?, ?, ?, ?)",
-            {path, ParentOf(path), IdOf(path), revision, data ? SqlValue(data->dump()) : SqlValue(),
-             SqlValue(writes.dump())});
-        dirty.insert(path);
+        if (cache.WriteBase(path, revision, data, writes, evenIfOlder)) dirty.insert(path);
     }
     void WriteBase(const std::string& path, const StoredDocument& doc, bool evenIfOlder) {
         WriteBase(path, doc.revision, doc.deleted ? MaybeJson() : MaybeJson(doc.fields), doc.writes, evenIfOlder);
     }
     void ForgetBase(const std::string& path) {
-        std::string revision;
-        Json writes;
-        if (ReadBase(path, &revision, &writes)) WriteBase(path, revision, std::nullopt, writes, true);
+        if (cache.ForgetBase(path)) dirty.insert(path);
     }
     bool CaughtUp(const std::string& db) { return !State("since:" + db).empty(); }
-
-    // What this device sees: the server's copy with the unsent writes applied in order. nullopt when nothing is
-    // known (never seen, and its database never read through).
+    // Online, a document that its database's feed has never named is missing; offline this device cannot tell.
     std::optional<MaybeJson> LocalView(const std::string& path) {
-        std::optional<MaybeJson> view = ReadBase(path);
-        if (!view && Online()) {
-            // Online, a document that the database's feed has never named is missing; offline this device
-            // cannot tell.
-            auto at = server::Locate(path, account.user);
-            if (at && CaughtUp(at->database)) view = MaybeJson{};
-        }
-        auto rows = file.Query("SELECT kind, data FROM hosted_outbox WHERE path = ? ORDER BY seq", {path});
-        for (auto& row : rows) {
-            WriteKind kind = KindFromName(Text(row[0]));
-            Json data = IsNull(row[1]) ? Json::object() : Json::parse(Text(row[1]));
-            if (!view) {
-                if (kind == WriteKind::Update) continue;  // the server may have it; this device cannot tell
-                view = MaybeJson{};
-            }
-            if (kind == WriteKind::Update && !*view) continue;  // it will fail; what is seen stays
-            *view = Apply(kind, path, *view, data);
-        }
-        return view;
-    }
-
-    std::vector<DocumentSnapshot> LocalCollection(const std::string& path, bool fromCache) {
-        std::set<std::string> paths;
-        for (auto& row : file.Query("SELECT path FROM hosted_documents WHERE parent = ?", {path}))
-            paths.insert(Text(row[0]));
-        for (auto& row : file.Query("SELECT path FROM hosted_outbox WHERE parent = ?", {path}))
-            paths.insert(Text(row[0]));
-        std::vector<std::pair<std::string, Json>> found;
-        for (const auto& member : paths) {
-            auto view = LocalView(member);
-            if (view && *view) found.emplace_back(member, **view);
-        }
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return IdOf(a.first) < IdOf(b.first); });
-        std::vector<DocumentSnapshot> documents;
-        for (auto& [member, data] : found)
-            documents.emplace_back(member, std::make_shared<const Json>(std::move(data)), fromCache);
-        return documents;
+        auto at = server::Locate(path, account.user);
+        return cache.View(path, Online() && at && CaughtUp(at->database));
     }
 
     // ---- answers to the game
@@ -423,8 +301,8 @@ struct HostedDocumentStore::Impl {
         }
     }
     void AnswerRead(CollectionRead& read, bool fromServer) {
-        bool seen = !file.Query("SELECT 1 FROM hosted_collections WHERE path = ?", {read.path}).empty();
-        auto documents = LocalCollection(read.path, !fromServer);
+        bool seen = cache.CollectionSeen(read.path);
+        auto documents = cache.Collection(read.path, !fromServer);
         if (!fromServer && !seen && documents.empty()) {
             Fail(read.promise, "offline: this device has no copy of " + read.path);
             return;
@@ -450,11 +328,7 @@ struct HostedDocumentStore::Impl {
             return task;
         }
         try {
-            file.Execute("INSERT INTO hosted_outbox(kind, path, parent, data) VALUES(?, ?, ?, ?)",
-                         {KindName(kind), path, ParentOf(path),
-                          kind == WriteKind::Delete ? SqlValue() : SqlValue(data.dump())});
-            auto seq = file.Query("SELECT last_insert_rowid()");
-            pendingPromises[std::get<int64_t>(seq[0][0])] = promise;
+            pendingPromises[cache.AddWrite(kind, path, data)] = promise;
             dirty.insert(path);
         } catch (const SaveError& e) {
             Fail(promise, e.what());
@@ -464,7 +338,7 @@ struct HostedDocumentStore::Impl {
 
     // A write of the outbox is done: confirmed, or refused for good.
     void Finish(int64_t seq, const std::string& path, const std::string& error) {
-        file.Execute("DELETE FROM hosted_outbox WHERE seq = ?", {seq});
+        cache.RemoveWrite(seq);
         dirty.insert(path);
         auto found = pendingPromises.find(seq);
         if (found == pendingPromises.end()) {
@@ -501,16 +375,15 @@ struct HostedDocumentStore::Impl {
     }
 
     void StartBatch() {
-        auto rows = file.Query("SELECT seq, path FROM hosted_outbox ORDER BY seq LIMIT ?", {int64_t{batchLimit}});
-        if (rows.empty()) return;
+        auto head = cache.Head(batchLimit);
+        if (head.empty()) return;
         batch = Batch{};
         std::set<std::string> unknown;
-        for (auto& row : rows) {
-            std::string path = Text(row[1]);
+        for (auto& [seq, path] : head) {
             auto at = server::Locate(path, account.user);
             if (batch->db.empty()) batch->db = at->database;
             if (at->database != batch->db) break;
-            batch->seqs.push_back(std::get<int64_t>(row[0]));
+            batch->seqs.push_back(seq);
             batch->targets[at->id].path = path;
             if (stale.count(path) || !ReadBase(path)) unknown.insert(at->id);
         }
@@ -576,11 +449,10 @@ struct HostedDocumentStore::Impl {
         std::vector<std::pair<int64_t, std::string>> done;  // writes settled without sending: seq, error
         std::map<int64_t, std::string> pathOf;
         for (int64_t seq : batch->seqs) {
-            auto rows = file.Query("SELECT kind, path, data FROM hosted_outbox WHERE seq = ?", {seq});
-            if (rows.empty()) continue;
-            WriteKind kind = KindFromName(Text(rows[0][0]));
-            std::string path = Text(rows[0][1]);
-            Json data = IsNull(rows[0][2]) ? Json::object() : Json::parse(Text(rows[0][2]));
+            WriteKind kind;
+            std::string path;
+            Json data;
+            if (!cache.Write(seq, kind, path, data)) continue;
             pathOf[seq] = path;
             auto& target = batch->targets[server::Locate(path, account.user)->id];
             auto mark = target.writes.find(writer);
@@ -589,7 +461,7 @@ struct HostedDocumentStore::Impl {
                 continue;
             }
             try {
-                target.next = Apply(kind, path, target.next, data);
+                target.next = ApplyWrite(kind, path, target.next, data);
                 target.seqs.push_back(seq);
             } catch (const DocumentError& e) {
                 done.emplace_back(seq, e.what());
@@ -853,7 +725,6 @@ struct HostedDocumentStore::Impl {
         }
         if (response.status == 404) {
             ForgetBase(read.path);
-            if (!ReadBase(read.path)) WriteBase(read.path, "0-", std::nullopt, Json::object(), true);
             AnswerRead(read, true);
         } else if (auto doc = response.status == 200 ? ReadDocument(*body) : std::nullopt) {
             WriteBase(read.path, *doc, true);
@@ -911,11 +782,8 @@ struct HostedDocumentStore::Impl {
             present.insert(member);
             WriteBase(member, *doc, true);
         }
-        for (auto& row : file.Query("SELECT path FROM hosted_documents WHERE parent = ? AND data IS NOT NULL",
-                                    {read.path})) {
-            if (!present.count(Text(row[0]))) ForgetBase(Text(row[0]));
-        }
-        file.Execute("INSERT OR IGNORE INTO hosted_collections(path) VALUES(?)", {read.path});
+        for (const auto& gone : cache.BaseMembersBut(read.path, present)) ForgetBase(gone);
+        cache.MarkCollectionSeen(read.path);
         AnswerRead(read, true);
     }
 
@@ -1072,25 +940,16 @@ Json HostedDocumentStore::ServerGet(const std::string& path) {
 void HostedDocumentStore::AdoptEmbeddedDocuments() {
     Impl& s = *impl_;
     if (!s.State("adopted").empty()) return;
-    bool present = !s.file.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'server_documents'").empty();
-    if (present) {
-        std::string own = "users/" + s.account.user;
-        auto rows = s.file.Query("SELECT path, data FROM server_documents WHERE path = ? OR path LIKE ? ORDER BY path",
-                                 {own, own + "/%"});
-        for (auto& row : rows) {
-            s.file.Execute("INSERT INTO hosted_outbox(kind, path, parent, data) VALUES('create', ?, ?, ?)",
-                           {Text(row[0]), ParentOf(Text(row[0])), Text(row[1])});
-        }
-        if (!rows.empty()) engine::Log::Info("{} documents of this device go to the document server", rows.size());
-    }
+    auto documents = s.cache.EmbeddedDocuments(s.account.user);
+    for (const auto& [path, data] : documents) s.cache.AddCreate(path, data);
+    if (!documents.empty()) engine::Log::Info("{} documents of this device go to the document server", documents.size());
     s.SetState("adopted", "1");
 }
 
 void HostedDocumentStore::Step() { impl_->Step(); }
 const std::string& HostedDocumentStore::Refusal() const { return impl_->refusal; }
 int64_t HostedDocumentStore::Unsent() const {
-    auto rows = impl_->file.Query("SELECT COUNT(*) FROM hosted_outbox");
-    return std::get<int64_t>(rows[0][0]);
+    return impl_->cache.Unsent();
 }
 
 }  // namespace platform
