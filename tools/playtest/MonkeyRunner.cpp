@@ -194,6 +194,16 @@ private:
 
     // Closes what is open and plays out a running level until the lobby's play button is reached again.
     void CheckWayBack() {
+        // What the screen showed when a tutorial window was last followed: a window followed to no effect (its
+        // target covered by a popup, say) is not followed again until something else has changed the screen.
+        engine::Json followedAt;
+        auto follow = [&](const engine::Json& state) {
+            const engine::Json seen{state["screens"], state["buttons"], state["texts"]};
+            if (seen == followedAt || !Do("follow").value("followed", false)) return false;
+            followedAt = seen;
+            Do("wait 1");
+            return true;
+        };
         for (int attempt = 0; attempt < kRecoveryTries; ++attempt) {
             engine::Json state = State();
             const engine::Json& buttons = state["buttons"];
@@ -209,10 +219,7 @@ private:
                 online_ = true;
                 Do("online on");
             }
-            if (!storyDone && Do("follow").value("followed", false)) {
-                Do("wait 1");
-                continue;
-            }
+            if (!storyDone && follow(state)) continue;
             if (Has(buttons, "Field") && !Has(buttons, "Apply")) {
                 Do("tap Field");
                 Do("type Robin");
@@ -224,9 +231,9 @@ private:
                 Do("wait 2");
                 continue;
             }
-            // The developer panel closes with the wrench that opened it.
-            if (Has(state["screens"], "Cheats") && Has(buttons, "Wrench")) {
-                Do("tap Wrench");
+            // The developer panel closes by its own button.
+            if (Has(state["screens"], "Cheats") && Has(buttons, "Off")) {
+                Do("tap Off");
                 Do("wait 1");
                 continue;
             }
@@ -235,6 +242,8 @@ private:
                 for (const auto& b : buttons)
                     if (LooksLikeAWayOut(b.get<std::string>())) ways.push_back(b.get<std::string>());
             }
+            // A level's tutorial window is done as it asks, once nothing covers the level.
+            if (ways.empty() && follow(state)) continue;
             // A level is played out unless something over it asks to be answered first.
             const engine::Json& level = state["level"];
             if (ways.empty() && level.is_object() && (level["state"] == "Playing" || level["state"] == "Tutorial")) {
