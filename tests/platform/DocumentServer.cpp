@@ -60,6 +60,11 @@ AdminAnswer Request(int port, const std::string& user, const std::string& passwo
     return answer;
 }
 
+// Devices may read the shared settings, never write them.
+const char* kReadOnly = R"({"_id":"_design/readonly","validate_doc_update":"function(newDoc, oldDoc, userCtx) { if (userCtx.roles.indexOf('_admin') === -1) { throw({forbidden: 'the settings are read-only'}); } }"})";
+
+}  // namespace
+
 int FreeLoopbackPort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -73,11 +78,6 @@ int FreeLoopbackPort() {
     close(fd);
     return port;
 }
-
-// Devices may read the shared settings, never write them.
-const char* kReadOnly = R"({"_id":"_design/readonly","validate_doc_update":"function(newDoc, oldDoc, userCtx) { if (userCtx.roles.indexOf('_admin') === -1) { throw({forbidden: 'the settings are read-only'}); } }"})";
-
-}  // namespace
 
 Json AdminAnswer::Json() const {
     auto parsed = engine::Json::parse(body, nullptr, false);

@@ -25,6 +25,9 @@ struct AdminAnswer {
     engine::Json Json() const;
 };
 
+// A loopback port that was free a moment ago.
+int FreeLoopbackPort();
+
 class DocumentServer {
 public:
     static constexpr const char* kAdmin = "admin";

@@ -5,7 +5,12 @@
 #include "platform/documents/DeviceSecret.h"
 #include "platform/documents/DocumentValues.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -100,6 +105,54 @@ TEST(HostedConfiguration, APlainAddressOnTheNetworkKeepsTheDocumentsOnTheDevice)
     EXPECT_EQ(platform.Hosted(), nullptr) << "no secret goes over plain http to another machine";
     EXPECT_FALSE(fs::exists(fs::path(folder) / DeviceSecret::kFileName));
     platform.Close();
+    fs::remove_all(folder);
+}
+
+// A TLS server on loopback with a certificate no authority signed: the store must not talk to it, let alone send
+// it the secret.
+TEST(HostedConfiguration, AServerWhoseCertificateIsNotTrustedIsRefused) {
+    std::string folder = FreshFolder("tls");
+    std::string key = folder + "/server-key.pem", cert = folder + "/server-cert.pem", log = folder + "/server.log";
+    ASSERT_EQ(std::system(("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "
+                           "/CN=127.0.0.1 -days 1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1")
+                              .c_str()),
+              0)
+        << "openssl makes the certificate";
+    int port = FreeLoopbackPort();
+    pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        std::string accept = "127.0.0.1:" + std::to_string(port);
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        execlp("openssl", "openssl", "s_server", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key", key.c_str(),
+               "-www", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(300'000);
+    UseServer(folder, "https://127.0.0.1:" + std::to_string(port));
+    {
+        engine::Runtime runtime;
+        Platform platform;
+        ASSERT_TRUE(platform.Open(folder).Usable());
+        platform.Install(runtime);
+        ASSERT_NE(platform.Hosted(), nullptr) << "https is a server the game may use";
+        auto read = platform.Documents().Get("users/" + platform.ThisDevice().UniqueId());
+        for (int i = 0; i < 3000 && !read.IsDone(); ++i) {
+            runtime.Frame(1.0 / 30);
+            usleep(1000);
+        }
+        ASSERT_TRUE(read.IsDone());
+        EXPECT_TRUE(read.IsFailed()) << "nothing is believed from an untrusted server";
+        EXPECT_FALSE(platform.Documents().Online());
+        platform.Close();
+    }
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("unknown ca"), std::string::npos) << "the client refused the certificate: " << text;
     fs::remove_all(folder);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/documents/DocumentStore.h"
 #include "platform/documents/DocumentValues.h"
+#include "platform/documents/ServerProtocol.h"
 #include "platform/save/SaveFile.h"
 
 #include <nlohmann/json.hpp>
@@ -41,17 +42,6 @@ std::string Text(const SqlValue& value) {
     return {};
 }
 bool IsNull(const SqlValue& value) { return std::holds_alternative<std::monostate>(value); }
-
-long Generation(const std::string& revision) {
-    size_t dash = revision.find('-');
-    if (dash == 0 || dash == std::string::npos || dash > 9) return 0;
-    long generation = 0;
-    for (size_t i = 0; i < dash; ++i) {
-        if (revision[i] < '0' || revision[i] > '9') return 0;
-        generation = generation * 10 + (revision[i] - '0');
-    }
-    return generation;
-}
 
 }  // namespace
 
@@ -113,7 +103,7 @@ bool HostedCache::WriteBase(const std::string& path, const std::string& revision
                             const Json& writes, bool evenIfOlder) {
     std::string kept;
     auto current = ReadBase(path, &kept);
-    if (current && !evenIfOlder && Generation(kept) > Generation(revision)) return false;
+    if (current && !evenIfOlder && server::RevisionGeneration(kept) > server::RevisionGeneration(revision)) return false;
     if (current && kept == revision && *current == data) return false;
     file_.Execute(
         "INSERT OR REPLACE INTO hosted_documents(path, parent, id, revision, data, writes) VALUES(?, ?, ?, ?, ?, ?)",
