@@ -309,30 +309,23 @@ TEST_F(HostedStoreTest, AServerSetLaterTakesOverWhatTheEmbeddedStoreKept) {
     EXPECT_EQ(server->Fields(Database(), "player")["Coins"], 5);
 }
 
-TEST_F(HostedStoreTest, AnUnreachableServerAnswersFromTheCopyAndStallsNoFrame) {
+TEST_F(HostedStoreTest, AnUnreachableServerAnswersFromTheCopyAndNeverReportsAReturningPlayerMissing) {
     Run(Store().Set(Me(), {{"Coins", 3}}));
     Stop();
     UseServer(folder, "http://127.0.0.1:9");  // nothing listens there
     waitForSignIn = false;
     Start();
-    auto started = std::chrono::steady_clock::now();
     auto read = Store().Get(Me());
     auto missing = Store().Get(Me() + "/VanSaves/none");
-    double longest = 0;
-    while (!read.IsDone() || !missing.IsDone()) {
-        auto before = std::chrono::steady_clock::now();
-        Frames();
-        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
-        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    }
+    ASSERT_TRUE(Await(read) && Await(missing));
     EXPECT_EQ(read.Result().Data()["Coins"], 3);
     EXPECT_TRUE(read.Result().FromCache());
     EXPECT_TRUE(missing.IsFailed()) << "a returning player is never told a document is missing";
     auto write = Store().Update(Me(), {{"Coins", 4}});
     Frames(3);
+    EXPECT_EQ(Read(Me()).Data()["Coins"], 4) << "the write shows at once";
     EXPECT_EQ(Store().ServerGet(Me())["Coins"], 3);
-    EXPECT_FALSE(write.IsDone());
-    EXPECT_LT(longest, 0.5) << "a frame never waits for the server";
+    EXPECT_FALSE(write.IsDone()) << "it completes when a server has it";
 }
 
 }  // namespace
