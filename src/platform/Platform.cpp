@@ -5,7 +5,10 @@
 #include "platform/Completions.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
+#include "platform/documents/DeviceSecret.h"
 #include "platform/documents/EmbeddedDocumentStore.h"
+#include "platform/documents/HostedDocumentStore.h"
+#include "platform/documents/ServerProtocol.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/Reachability.h"
 #include "platform/notifications/Notifications.h"
@@ -44,21 +47,31 @@ SaveOpenResult Platform::Open(const std::string& dataFolder) {
     }
     openMessage_ = result.message;
     config_ = PlatformConfig::Load(dataFolder);
-    if (config_.databaseServer != "embedded") {
-        engine::Log::Warning("Document server \"{}\" is not supported here; the embedded one serves",
-                             config_.databaseServer);
-    }
     completions_ = std::make_unique<Completions>();
+    http_ = std::make_unique<CurlHttpClient>(*completions_, faults_);
+    device_ = std::make_unique<platform::Device>(dataFolder);
+    std::optional<HostedDocumentStore::Account> account = HostedAccount(dataFolder);
     try {
-        documents_ = std::make_unique<EmbeddedDocumentStore>(file_, *completions_, faults_);
+        if (account) {
+            auto hosted = std::make_unique<HostedDocumentStore>(file_, *completions_, *http_, faults_, *account);
+            hosted->AdoptEmbeddedDocuments();
+            hosted_ = hosted.get();
+            documents_ = std::move(hosted);
+        } else {
+            auto embedded = std::make_unique<EmbeddedDocumentStore>(file_, *completions_, faults_);
+            embedded->Seed("settings/general", {{"OutOfMovesCrystalsCost", kShippedOutOfMovesCrystalsCost},
+                                                {"DelayTimeToGetLive", kShippedDelayTimeToGetLive}});
+            embedded_ = embedded.get();
+            documents_ = std::move(embedded);
+        }
         preferences_ = std::make_unique<SavedPreferences>(file_);
         store_ = std::make_unique<LocalStore>(*completions_, file_, sheet_, config_.storePrices);
-        documents_->Seed("settings/general", {{"OutOfMovesCrystalsCost", kShippedOutOfMovesCrystalsCost},
-                                              {"DelayTimeToGetLive", kShippedDelayTimeToGetLive}});
     } catch (const SaveError& e) {
         store_.reset();
-        documents_.reset();
+        ForgetDocuments();
         preferences_.reset();
+        http_.reset();
+        device_.reset();
         completions_.reset();
         file_.Close();
         result.status = SaveStatus::Failed;
@@ -67,12 +80,11 @@ SaveOpenResult Platform::Open(const std::string& dataFolder) {
         return result;
     }
     file_.Commit();
-    http_ = std::make_unique<CurlHttpClient>(*completions_, faults_);
+    device_->UniqueId();
     reachability_ = std::make_unique<SystemReachability>(faults_);
     analytics_ = std::make_unique<JsonLinesAnalytics>(dataFolder, faults_);
     notifications_ = std::make_unique<DesktopNotifications>(*completions_);
     device_ = std::make_unique<platform::Device>(dataFolder);
-    device_->UniqueId();
     ads_ = std::make_unique<LocalAds>(*completions_, faults_, screens_);
     consent_ = std::make_unique<LocalConsent>(*completions_, faults_, screens_, *device_, config_.consentRegion);
     social_ = std::make_unique<LocalSocial>(dataFolder, faults_);
@@ -95,12 +107,33 @@ void Platform::Close() {
     notifications_.reset();
     analytics_.reset();
     reachability_.reset();
-    http_.reset();
     preferences_.reset();
-    documents_.reset();
+    ForgetDocuments();
+    http_.reset();
     completions_.reset();
     device_.reset();
     file_.Close();
+}
+
+void Platform::ForgetDocuments() {
+    embedded_ = nullptr;
+    hosted_ = nullptr;
+    documents_.reset();
+}
+
+std::optional<HostedDocumentStore::Account> Platform::HostedAccount(const std::string& dataFolder) {
+    if (config_.databaseServer == "embedded") return std::nullopt;
+    std::string refused = server::CheckAddress(config_.databaseServer);
+    if (!refused.empty()) {
+        engine::Log::Error("The document server is refused, and the documents stay on this device: {}", refused);
+        return std::nullopt;
+    }
+    auto secret = DeviceSecret::LoadOrMake(dataFolder);
+    if (!secret) {
+        engine::Log::Error("Without a secret this device cannot sign in; the documents stay on this device");
+        return std::nullopt;
+    }
+    return HostedDocumentStore::Account{config_.databaseServer, device_->UniqueId(), *secret};
 }
 
 void Platform::Install(engine::Runtime& runtime) {
@@ -126,7 +159,8 @@ void Platform::StepPlatform() {
     if (!completions_) return;
     http_->Step();
     completions_->Run();
-    documents_->Step();
+    if (embedded_) embedded_->Step();
+    if (hosted_) hosted_->Step();
     notifications_->Step();
 }
 

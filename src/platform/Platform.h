@@ -7,10 +7,12 @@
 #include "platform/FaultPlan.h"
 #include "platform/PlatformConfig.h"
 #include "platform/ads/Ads.h"
+#include "platform/documents/HostedDocumentStore.h"
 #include "platform/save/SaveFile.h"
 #include "platform/store/Purchasing.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -26,6 +28,7 @@ class DesktopNotifications;
 class Device;
 class DocumentStore;
 class EmbeddedDocumentStore;
+class HostedDocumentStore;
 class HttpClient;
 class JsonLinesAnalytics;
 class LocalSocial;
@@ -91,19 +94,29 @@ public:
     // The one open platform, for development tools; null when none is open.
     static Platform* Current();
 
+    // The hosted store, when a server serves the documents; null with the embedded one.
+    HostedDocumentStore* Hosted() { return hosted_; }
+
     // The shipped remote settings, put on the embedded server when it lacks them.
     static constexpr int kShippedOutOfMovesCrystalsCost = 50;
     static constexpr int kShippedDelayTimeToGetLive = 1800;
 
 private:
     void BeginFrame();
+    void ForgetDocuments();
+    // The account to sign in with when the configuration names a server that may be used.
+    std::optional<HostedDocumentStore::Account> HostedAccount(const std::string& dataFolder);
 
     FaultPlan faults_;
     PlatformConfig config_;
     SaveFile file_;
     std::string openMessage_;
     std::unique_ptr<Completions> completions_;
-    std::unique_ptr<EmbeddedDocumentStore> documents_;
+    // One of the two stores serves the documents: the embedded one, or the hosted one when "platform.json"
+    // names a server.
+    std::unique_ptr<DocumentStore> documents_;
+    EmbeddedDocumentStore* embedded_ = nullptr;
+    HostedDocumentStore* hosted_ = nullptr;
     std::unique_ptr<SavedPreferences> preferences_;
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<SystemReachability> reachability_;

@@ -1,4 +1,5 @@
 #include "PlatformFixture.h"
+#include "StoreFixture.h"
 #include "platform/documents/DocumentStore.h"
 #include "platform/documents/DocumentValues.h"
 
@@ -12,9 +13,12 @@ namespace {
 
 using engine::Json;
 
-class DocumentStoreTest : public PlatformTest {
+// The behaviours every caller relies on, one table for both stores.
+template <typename Kind>
+class DocumentStoreTest : public StoreTest<Kind> {
 protected:
-    DocumentStore& Store() { return platform.Documents(); }
+    using Base = StoreTest<Kind>;
+    using Base::Store;
 
     // Every snapshot a listener on `path` receives.
     std::vector<DocumentSnapshot>& Watch(const std::string& path) {
@@ -26,12 +30,12 @@ protected:
     }
     DocumentSnapshot Read(const std::string& path) {
         auto task = Store().Get(path);
-        EXPECT_TRUE(Await(task));
+        EXPECT_TRUE(this->Await(task));
         return task.Result();
     }
     std::string ReadError(const std::string& path) {
         auto task = Store().Get(path);
-        EXPECT_TRUE(Await(task));
+        EXPECT_TRUE(this->Await(task));
         try {
             task.Result();
         } catch (const DocumentError& e) {
@@ -39,61 +43,79 @@ protected:
         }
         return "no error";
     }
+    // Frames until a listener has heard `count` snapshots (and a little longer, to catch any extra one).
+    void Hear(const std::vector<DocumentSnapshot>& seen, size_t count) {
+        this->Eventually([&] { return seen.size() >= count; });
+        this->Frames(3);
+    }
     std::vector<std::unique_ptr<std::vector<DocumentSnapshot>>> snapshots;
     std::vector<ListenerRegistration> registrations;
 };
 
-TEST_F(DocumentStoreTest, ListenersGetTheDocumentOnceThenEachChangeOnALaterFrame) {
-    Run(Store().Merge("users/a", {{"Coins", 1}}));
-    auto& seen = Watch("users/a");
+using StoreKinds = ::testing::Types<EmbeddedStore, HostedStore>;
+class StoreKindNames {
+public:
+    template <typename T>
+    static std::string GetName(int) {
+        return T::kHosted ? "Hosted" : "Embedded";
+    }
+};
+TYPED_TEST_SUITE(DocumentStoreTest, StoreKinds, StoreKindNames);
+
+TYPED_TEST(DocumentStoreTest, ListenersGetTheDocumentOnceThenEachChangeOnALaterFrame) {
+    const std::string me = this->Me();
+    this->Run(this->Store().Merge(me, {{"Coins", 1}}));
+    auto& seen = this->Watch(me);
     EXPECT_TRUE(seen.empty()) << "nothing arrives inside the call";
-    Frames(5);
+    this->Hear(seen, 1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Data()["Coins"], 1);
 
     // Two writes in one frame and one in the next: nothing inside the calls, and each snapshot holds every
-    // write made before it.
-    Store().Update("users/a", {{"Coins", 2}});
-    Store().Update("users/a", {{"Crystals", 7}});
+    // write made before it. This device's writes are echoed on the next frame, before the server has them.
+    this->Store().Update(me, {{"Coins", 2}});
+    this->Store().Update(me, {{"Crystals", 7}});
     EXPECT_EQ(seen.size(), 1u);
-    Frames(1);
+    this->Frames(1);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].Data(), Json({{"Coins", 2}, {"Crystals", 7}}));
-    Store().Update("users/a", {{"Coins", 3}});
-    Frames(1);
+    this->Store().Update(me, {{"Coins", 3}});
+    this->Frames(1);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].Data(), Json({{"Coins", 3}, {"Crystals", 7}}));
 
-    // A write that changes nothing delivers nothing.
-    Store().Update("users/a", {{"Coins", 3}});
-    Store().Merge("users/a", Json::object());
-    Frames(5);
+    // A write that changes nothing delivers nothing, also once the server has confirmed the others.
+    this->Store().Update(me, {{"Coins", 3}});
+    this->Store().Merge(me, Json::object());
+    ASSERT_TRUE(this->Sent());
+    this->Frames(5);
     EXPECT_EQ(seen.size(), 3u);
 
     // A deleted document is delivered as missing; a stopped listener hears nothing more.
-    Run(Store().Delete("users/a"));
-    Frames(1);
+    this->Run(this->Store().Delete(me));
+    this->Hear(seen, 4);
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_FALSE(seen[3].Exists());
-    registrations.back().Stop();
-    Run(Store().Merge("users/a", {{"Coins", 9}}));
-    Frames(3);
+    this->registrations.back().Stop();
+    this->Run(this->Store().Merge(me, {{"Coins", 9}}));
+    this->Frames(3);
     EXPECT_EQ(seen.size(), 4u);
 }
 
-TEST_F(DocumentStoreTest, CompletionsArriveOnALaterFrameNeverInsideTheCall) {
-    auto write = Store().Merge("users/a", {{"Name", ""}});
-    auto read = Store().Get("users/a");
-    auto missing = Store().Get("users/none");
+TYPED_TEST(DocumentStoreTest, CompletionsArriveOnALaterFrameNeverInsideTheCall) {
+    const std::string me = this->Me();
+    auto write = this->Store().Merge(me, {{"Name", ""}});
+    auto read = this->Store().Get(me);
+    auto missing = this->Store().Get(me + "/VanSaves/none");
     EXPECT_FALSE(write.IsDone());
     EXPECT_FALSE(read.IsDone());
-    Frames(1);
-    ASSERT_TRUE(write.IsDone() && read.IsDone() && missing.IsDone());
-    EXPECT_TRUE(read.Result().Exists());
+    ASSERT_TRUE(this->Await(write) && this->Await(read) && this->Await(missing));
+    EXPECT_TRUE(read.Result().Exists()) << "a read holds the writes made before it";
     EXPECT_FALSE(missing.Result().Exists()) << "online, a missing document is reported as missing";
 }
 
-TEST_F(DocumentStoreTest, WritesFollowMergeSetUpdateAndDeleteRules) {
+TYPED_TEST(DocumentStoreTest, WritesFollowMergeSetUpdateAndDeleteRules) {
+    const std::string p = this->Me() + "/Things/p";
     struct Step {
         const char* what;
         std::function<engine::Task<>(DocumentStore&)> write;
@@ -101,59 +123,56 @@ TEST_F(DocumentStoreTest, WritesFollowMergeSetUpdateAndDeleteRules) {
         bool fails = false;
     };
     std::vector<Step> steps = {
-        {"update of a missing document fails",
-         [](auto& s) {
-             return s.Update("users/p", {{"a", 1}});
-         },
-         nullptr, true},
+        {"update of a missing document fails", [&](auto& s) { return s.Update(p, {{"a", 1}}); }, nullptr, true},
         {"merge creates",
-         [](auto& s) {
-             return s.Merge("users/p", {{"a", 1}, {"m", {{"x", 1}, {"y", 2}}}});
+         [&](auto& s) {
+             return s.Merge(p, {{"a", 1}, {"m", {{"x", 1}, {"y", 2}}}});
          },
          {{"a", 1}, {"m", {{"x", 1}, {"y", 2}}}}},
         {"merge merges maps into maps",
-         [](auto& s) {
-             return s.Merge("users/p", {{"m", {{"y", 3}, {"z", 4}}}});
+         [&](auto& s) {
+             return s.Merge(p, {{"m", {{"y", 3}, {"z", 4}}}});
          },
          {{"a", 1}, {"m", {{"x", 1}, {"y", 3}, {"z", 4}}}}},
         {"update replaces a map whole",
-         [](auto& s) {
-             return s.Update("users/p", {{"m", {{"z", 5}}}});
+         [&](auto& s) {
+             return s.Update(p, {{"m", {{"z", 5}}}});
          },
          {{"a", 1}, {"m", {{"z", 5}}}}},
-        {"set replaces the document",
-         [](auto& s) {
-             return s.Set("users/p", {{"b", 2}});
-         },
-         {{"b", 2}}},
-        {"delete removes it", [](auto& s) { return s.Delete("users/p"); }, nullptr},
+        {"set replaces the document", [&](auto& s) { return s.Set(p, {{"b", 2}}); }, {{"b", 2}}},
+        {"delete removes it", [&](auto& s) { return s.Delete(p); }, nullptr},
+        {"merge makes it again", [&](auto& s) { return s.Merge(p, {{"c", 3}}); }, {{"c", 3}}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        auto task = step.write(Store());
-        ASSERT_TRUE(Await(task));
+        auto task = step.write(this->Store());
+        ASSERT_TRUE(this->Await(task));
         EXPECT_EQ(task.IsFailed(), step.fails);
-        auto snapshot = Read("users/p");
+        auto snapshot = this->Read(p);
         EXPECT_EQ(snapshot.Exists(), !step.expected.is_null());
         if (snapshot.Exists()) EXPECT_EQ(snapshot.Data(), step.expected);
+        EXPECT_EQ(this->OnServer(p), step.expected) << "the server holds the same";
     }
 }
 
-TEST_F(DocumentStoreTest, CollectionsReadInIdOrderAndOutliveTheirParent) {
-    auto vans = Store().Document("users/me").Collection("VanSaves");
-    for (const char* id : {"van2", "van10", "Van1", "van1"}) Store().Set(vans.Document(id).Path(), {{"save", id}});
-    Store().Merge("users/me", {{"Name", "x"}});
-    Store().Set("users/other/VanSaves/van0", {{"save", "not mine"}});
-    Run(Store().Delete("users/me"));
+TYPED_TEST(DocumentStoreTest, CollectionsReadInIdOrderAndOutliveTheirParent) {
+    const std::string me = this->Me();
+    auto vans = this->Store().Document(me).Collection("VanSaves");
+    // An id with characters that mean something in an address is escaped.
+    for (const char* id : {"van2", "van10", "Van1", "van1", "with space & sign?"})
+        this->Store().Set(vans.Document(id).Path(), {{"save", id}});
+    this->Store().Merge(me, {{"Name", "x"}});
+    this->Store().Set(me + "/VanSaves/van0/Parts/p", {{"save", "deeper, not a member"}});
+    this->Run(this->Store().Delete(me));
 
     auto task = vans.Get();
-    ASSERT_TRUE(Await(task));
+    ASSERT_TRUE(this->Await(task));
     std::vector<std::string> ids;
     for (const auto& doc : task.Result()) ids.push_back(doc.Id());
-    EXPECT_EQ(ids, (std::vector<std::string>{"Van1", "van1", "van10", "van2"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"Van1", "van1", "van10", "van2", "with space & sign?"}));
 }
 
-TEST_F(DocumentStoreTest, TimestampsNullAndNumbersSurviveARelaunch) {
+TYPED_TEST(DocumentStoreTest, TimestampsNullAndNumbersSurviveARelaunch) {
     setenv("TZ", "EET-2", 1);  // UTC+2, no summer time
     tzset();
     engine::DateTime localEnd = engine::DateTime::FromParts(2027, 3, 1, 18, 0, 0, engine::DateTimeKind::Local);
@@ -164,12 +183,17 @@ TEST_F(DocumentStoreTest, TimestampsNullAndNumbersSurviveARelaunch) {
                    {"Ratio", 0.1},
                    {"Coins", 2147483647},
                    {"VIPProgress", {{"freeStates", {0, 1, 2}}, {"vip", false}}}};
-    Run(Store().Set("users/me", record));
-    Relaunch();
-    auto snapshot = Read("users/me");
+    this->Run(this->Store().Set(this->Me(), record));
+    this->Relaunch();
+    auto snapshot = this->Read(this->Me());
     EXPECT_EQ(snapshot.Data(), record);
     EXPECT_TRUE(snapshot.Data()["DateOfExit"].is_null());
-    EXPECT_TRUE(snapshot.Data()["RestLifeTime"].is_number_float());
+    // A server that keeps numbers as JavaScript does gives a whole float back as a whole number; readers of
+    // floats take any number.
+    if (TypeParam::kHosted)
+        EXPECT_TRUE(snapshot.Data()["RestLifeTime"].is_number());
+    else
+        EXPECT_TRUE(snapshot.Data()["RestLifeTime"].is_number_float());
     auto end = ReadTimestamp(snapshot.Data()["InfinityLivesEndTime"]);
     ASSERT_TRUE(end);
     EXPECT_EQ(end->Kind(), engine::DateTimeKind::Utc);
@@ -181,69 +205,84 @@ TEST_F(DocumentStoreTest, TimestampsNullAndNumbersSurviveARelaunch) {
     tzset();
 }
 
-TEST_F(DocumentStoreTest, OfflineReadsAnswerFromWhatThisDeviceHasSeen) {
-    platform.Documents().ServerMerge("users/seen", {{"Coins", 5}});
-    platform.Documents().ServerMerge("users/unseen", {{"Coins", 6}});
-    Read("users/seen");
-    platform.SetOnline(false);
+TYPED_TEST(DocumentStoreTest, OfflineReadsAnswerFromWhatThisDeviceHasSeen) {
+    const std::string seenPath = this->Me() + "/Things/seen";
+    const std::string unseenPath = this->Me() + "/Things/unseen";
+    this->ChangeOnServer(seenPath, {{"Coins", 5}});
+    ASSERT_EQ(this->Read(seenPath).Data()["Coins"], 5);
+    this->platform.SetOnline(false);
+    this->ChangeOnServer(unseenPath, {{"Coins", 6}});
 
-    EXPECT_TRUE(Read("users/seen").FromCache());
-    EXPECT_EQ(Read("users/seen").Data()["Coins"], 5);
-    for (const char* path : {"users/unseen", "users/never"}) {
+    EXPECT_TRUE(this->Read(seenPath).FromCache());
+    EXPECT_EQ(this->Read(seenPath).Data()["Coins"], 5);
+    for (const std::string& path : {unseenPath, this->Me() + "/Things/never"}) {
         SCOPED_TRACE(path);
-        EXPECT_NE(ReadError(path).find("offline"), std::string::npos) << "fails, never reports a missing document";
+        EXPECT_NE(this->ReadError(path).find("offline"), std::string::npos)
+            << "fails, never reports a missing document";
     }
-    auto collection = Store().GetCollection("users/unseen/VanSaves");
-    ASSERT_TRUE(Await(collection));
+    auto collection = this->Store().GetCollection(this->Me() + "/Never");
+    ASSERT_TRUE(this->Await(collection));
     EXPECT_TRUE(collection.IsFailed());
 }
 
-TEST_F(DocumentStoreTest, OfflineWritesEchoAtOnceAndReachTheServerWhenTheNetworkReturns) {
-    Run(Store().Merge("users/me", {{"Coins", 1}}));
-    auto& seen = Watch("users/me");
-    auto& unseen = Watch("users/elsewhere");
-    platform.Documents().ServerMerge("users/elsewhere", {{"Coins", 4}});
-    platform.SetOnline(false);
-    Frames(2);
+TYPED_TEST(DocumentStoreTest, OfflineWritesEchoAtOnceAndReachTheServerWhenTheNetworkReturns) {
+    const std::string me = this->Me();
+    const std::string elsewhere = me + "/Things/elsewhere";
+    this->Run(this->Store().Merge(me, {{"Coins", 1}}));
+    auto& seen = this->Watch(me);
+    this->Hear(seen, 1);
+    this->platform.SetOnline(false);
+    auto& unseen = this->Watch(elsewhere);
+    this->ChangeOnServer(elsewhere, {{"Coins", 4}});
+    this->Frames(3);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(unseen.empty()) << "offline with no copy, a listener waits instead of reporting a missing document";
 
-    auto write = Store().Update("users/me", {{"Coins", 2}});
-    Frames(2);
+    auto write = this->Store().Update(me, {{"Coins", 2}});
+    this->Frames(2);
     ASSERT_EQ(seen.size(), 2u) << "an offline write is echoed on a later frame";
     EXPECT_EQ(seen[1].Data()["Coins"], 2);
     EXPECT_TRUE(seen[1].FromCache());
     EXPECT_FALSE(write.IsDone()) << "the write completes when the server has it";
-    EXPECT_EQ(platform.Documents().ServerGet("users/me")["Coins"], 1);
+    EXPECT_EQ(this->OnServer(me)["Coins"], 1);
 
     // Kept writes survive a relaunch and are sent in order.
-    Store().Update("users/me", {{"Crystals", 3}});
-    Relaunch();
-    platform.SetOnline(true);
-    Frames(2);
-    EXPECT_EQ(platform.Documents().ServerGet("users/me"), Json({{"Coins", 2}, {"Crystals", 3}}));
+    this->Store().Update(me, {{"Crystals", 3}});
+    this->Store().Update(me, {{"Crystals", 4}});
+    this->Relaunch();
+    this->platform.SetOnline(true);
+    EXPECT_TRUE(this->Eventually([&] { return this->OnServer(me) == Json({{"Coins", 2}, {"Crystals", 4}}); }))
+        << this->OnServer(me).dump();
 }
 
-TEST_F(DocumentStoreTest, ServerChangesReachListenersAndBypassTheCache) {
-    auto& seen = Watch("users/me");
-    Frames(2);
+TYPED_TEST(DocumentStoreTest, ServerChangesReachListenersAndBypassTheCache) {
+    const std::string me = this->Me();
+    auto& seen = this->Watch(me);
+    this->Hear(seen, 1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].Exists()) << "online, a missing document is confirmed as missing";
-    platform.Documents().ServerMerge("users/me", {{"Name", "Ana"}, {"Coins", 3}});
-    Frames(1);
+    this->ChangeOnServer(me, {{"Name", "Ana"}, {"Coins", 3}});
+    this->Hear(seen, 2);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].Data()["Name"], "Ana");
-    EXPECT_TRUE(platform.Documents().ServerGet("users/nobody").is_null());
+    EXPECT_TRUE(this->Store().ServerGet("users/nobody").is_null());
 }
 
-TEST_F(DocumentStoreTest, ShipsTheRemoteSettings) {
-    auto settings = Read("settings/general");
+class EmbeddedDocumentStoreTest : public PlatformTest {
+protected:
+    DocumentStore& Store() { return platform.Documents(); }
+};
+
+TEST_F(EmbeddedDocumentStoreTest, ShipsTheRemoteSettings) {
+    auto task = Store().Get("settings/general");
+    ASSERT_TRUE(Await(task));
+    const auto& settings = task.Result();
     ASSERT_TRUE(settings.Exists());
     EXPECT_GT(settings.Data()["OutOfMovesCrystalsCost"].get<int>(), 0);
     EXPECT_GT(settings.Data()["DelayTimeToGetLive"].get<int>(), 0);
 }
 
-TEST_F(DocumentStoreTest, FaultsDelayAndFailRequests) {
+TEST_F(EmbeddedDocumentStoreTest, FaultsDelayAndFailRequests) {
     platform.Faults().documents.delaySeconds = 0.5;
     auto slow = Store().Get("settings/general");
     Frames(10);

@@ -15,6 +15,9 @@ public:
     ~CurlHttpClient() override;
 
     engine::Task<HttpResponse> Get(std::string url, double timeoutSeconds) override;
+    // Any method, with headers and a body. Servers are verified over TLS; redirects are not followed. Never fails
+    // the task, as Get.
+    engine::Task<HttpResponse> Send(HttpRequest request);
     // The platform phase: moves the transfers on and answers the finished ones.
     void Step();
     size_t Running() const;

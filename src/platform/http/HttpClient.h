@@ -1,9 +1,13 @@
 #pragma once
-// Web requests for the connectivity probe and the web time. A request never blocks a frame: it is stepped in the
-// platform phase and its answer arrives there on a later frame, on the main thread. The platform owns the client.
+// Web requests for the connectivity probe, the web time and the document server. A request never blocks a frame:
+// it is stepped in the platform phase and its answer arrives there on a later frame, on the main thread. The
+// platform owns the client.
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +16,20 @@ struct HttpResponse {
     std::string body;
     std::string error;  // empty on success; set for a failed connection, a timeout and a status of 400 or more
     bool Succeeded() const { return error.empty(); }
+};
+
+// A request of any method, for the document server.
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    // Basic authentication when `user` is set. The password is handed to the connection only, never logged.
+    std::string user;
+    std::string password;
+    double timeoutSeconds = 10;
+    // A longer answer is cut off and fails.
+    size_t maxBodyBytes = 4 << 20;
 };
 
 class HttpClient {

@@ -1,0 +1,106 @@
+#pragma once
+// A real document server for the tests: the third-party server that ./check installs, started in memory on a
+// loopback port of its own in a fresh folder, with an administrator, the shared read-only "settings" database,
+// and a keeper that makes each new user's database (members: that user only) as the server's per-user option
+// would. Tests reach it as the administrator through Admin().
+//
+// FaultProxy stands between the client and the server and, request by request, cuts the connection, forwards
+// the request but loses the answer, or garbles the answer, at the rates the test sets.
+#include "engine/core/Json.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform::test {
+
+struct AdminAnswer {
+    long status = 0;
+    std::string body;
+    engine::Json Json() const;
+};
+
+// A loopback port that was free a moment ago.
+int FreeLoopbackPort();
+
+class DocumentServer {
+public:
+    static constexpr const char* kAdmin = "admin";
+    static constexpr const char* kAdminPassword = "admin-password";
+
+    // Starts the server; a server that cannot be started fails the test that asked (never a silent pass).
+    DocumentServer();
+    ~DocumentServer();
+    DocumentServer(const DocumentServer&) = delete;
+    DocumentServer& operator=(const DocumentServer&) = delete;
+
+    bool Running() const { return port_ != 0; }
+    const std::string& Problem() const { return problem_; }
+    int Port() const { return port_; }
+    std::string Url() const;
+
+    // A blocking request as the administrator (or as `user` with `password`).
+    AdminAnswer Admin(const std::string& method, const std::string& target, const std::string& body = {}) const;
+    AdminAnswer As(const std::string& user, const std::string& password, const std::string& method,
+                   const std::string& target, const std::string& body = {}) const;
+
+    // The fields of a device's document as the server holds them (null when missing), and a change to them made
+    // by the administrator, as the remote settings page or a support tool would.
+    engine::Json Fields(const std::string& database, const std::string& id) const;
+    void MergeFields(const std::string& database, const std::string& id, const engine::Json& fields) const;
+
+private:
+    void Keep();
+    void Provision(const std::string& user) const;
+
+    int port_ = 0;
+    int pid_ = 0;
+    std::string folder_;
+    std::string problem_;
+    std::atomic<bool> stop_{false};
+    std::thread keeper_;
+};
+
+// A loopback proxy with faults. Each request goes over a connection of its own to the server.
+class FaultProxy {
+public:
+    struct Rates {
+        double cut = 0;      // the connection closes before the request is forwarded
+        double lose = 0;     // the request reaches the server, its answer never reaches the client
+        double garble = 0;   // the answer arrives cut short, or as JSON of the wrong shape
+    };
+
+    explicit FaultProxy(int serverPort, uint32_t seed = 1);
+    ~FaultProxy();
+    int Port() const { return port_; }
+    std::string Url() const;
+    void SetRates(Rates rates);
+    // Requests seen and faults made.
+    struct Counts {
+        int requests = 0, cut = 0, lost = 0, garbled = 0;
+    };
+    Counts Seen() const;
+
+private:
+    void Accept();
+    void Serve(int client);
+
+    int serverPort_;
+    int port_ = 0;
+    int listener_ = -1;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    Rates rates_;
+    Counts counts_;
+    std::mt19937 random_;
+    std::thread acceptor_;
+    std::vector<std::thread> workers_;
+    std::vector<int> open_;
+};
+
+}  // namespace platform::test
