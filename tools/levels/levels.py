@@ -8,7 +8,7 @@ Levels are a range, A-B, or a list of ranges such as 4-5,9,12; all of them when 
 
 The bot never looks at the moves left, so one set of plays on a generous budget tells how many moves each play
 needed: a level given M moves is won by the plays that needed M or fewer. A level's aim follows its first comment
-line: levels 1 to 10 are won 93% of the time, a breather 82%, a level that brings something new 72%, a hard one
+line: levels 1 to 10 are won 96% of the time, a breather 82%, a level that brings something new 72%, a hard one
 35%, any other 55%. Stars: one for any win (the first threshold under the lowest winning score), two from the
 median, three from the best quarter of the won plays' scores. Run from the worktree's root, after a build.
 """
@@ -53,7 +53,7 @@ def novelty(text):
 def aim(n, text):
     about = idea(text).lower()
     if n <= 10:
-        return 0.93
+        return 0.96
     if "a breather" in about:
         return 0.82
     if "a hard one" in about:
