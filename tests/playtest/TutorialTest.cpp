@@ -169,7 +169,7 @@ TEST(TutorialTest, ANewPlayerIsToldTheStoryAndLedByTapsToAFreeLobby) {
         EXPECT_EQ(lobby["record"]["LastMatch2Level"], 2);
         // Walls in their second look and the kitchen in its first, nothing else.
         const auto parts = BoughtLooks(game);
-        ASSERT_EQ(parts.size(), 6u);
+        ASSERT_EQ(parts.size(), 8u);
         EXPECT_EQ(parts[0], (std::vector<bool>{false, true, false}));
         EXPECT_EQ(parts[1], (std::vector<bool>{true, false, false}));
         for (size_t i = 2; i < parts.size(); ++i) EXPECT_EQ(parts[i], (std::vector<bool>{false, false, false})) << i;
