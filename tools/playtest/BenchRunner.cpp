@@ -1,6 +1,13 @@
 // The bench command: wall-clock figures of the running game, measured on this machine by the harness's own loop.
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
 #include "game/puzzle/level/LevelManager.h"
+#include "game/vans/VanController.h"
+#include "game/vans/VanParts.h"
+#include "game/vans/VanTypes.h"
+#include "game/vans/VansConfig.h"
 #include "playtest/GameProbe.h"
 #include "playtest/Harness.h"
 
@@ -70,6 +77,84 @@ void MeasureLevels(Harness& harness, nlohmann::json& line) {
     line["speedup"] = wallSeconds > 0 ? std::round(gameSeconds / wallSeconds) : 0;
 }
 
+// A command that must succeed on the way to a figure.
+void Must(Harness& harness, const std::string& command) {
+    const nlohmann::json answer = nlohmann::json::parse(harness.Execute(command));
+    if (!answer.value("ok", false)) throw CommandError{command + ": " + answer.value("error", std::string())};
+}
+
+VanController* ShownVan() { return engine::Runtime::Current().FindObjectOfType<VanController>(); }
+
+bool SameName(std::string a, std::string b) {
+    std::transform(a.begin(), a.end(), a.begin(), ::tolower);
+    std::transform(b.begin(), b.end(), b.begin(), ::tolower);
+    return a == b;
+}
+
+// Every van of the van list opened from the van list, as a returning player with every van open: its loading,
+// from the tap on its row to its first frame drawn (its template made, its save applied, its mesh merged), and the
+// lobby drawn with it finished in its first looks. The slowest van of each.
+void MeasureVans(const Options& base, nlohmann::json& line) {
+    Options options = base;
+    options.data.clear();
+    Harness harness(options);
+    Must(harness, "pref GDPR 1");
+    Must(harness, "pref AreVansForciblyUnlocked 1");
+    Must(harness, R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5})");
+    Must(harness, "until button Play");
+    VansConfig* config = engine::Resources::Load<VansConfig>("config/VansConfig");
+    if (!config) throw CommandError{"no van list"};
+    std::vector<std::string> names;
+    for (const VanContainer& van : config->VansContainers()) names.push_back(VanTypeName(van.Type()));
+    // The first van is shown already: it is opened again last, after the others.
+    std::vector<size_t> order;
+    for (size_t i = 1; i < names.size(); ++i) order.push_back(i);
+    order.push_back(0);
+    double slowestLoad = 0, slowestLobby = 0;
+    for (size_t i : order) {
+        if (names.size() == 1) break;
+        Must(harness, "tap Vans");
+        Must(harness, "until screen Clients");
+        Must(harness, "wait 1");
+        std::vector<std::string> rows;
+        const nlohmann::json list = nlohmann::json::parse(harness.Execute("state"));
+        for (const auto& button : list["buttons"]) {
+            const std::string name = button.get<std::string>();
+            if (name.size() > 7 && name.ends_with("/Select")) rows.push_back(name);
+        }
+        if (rows.size() != names.size())
+            throw CommandError{"the van list shows " + std::to_string(rows.size()) + " rows"};
+        harness.ResetFrameTimes();
+        Must(harness, "tap " + rows[i]);
+        for (int frame = 0; frame < 300; ++frame) {
+            VanController* van = ShownVan();
+            if (van && SameName(van->Name(), names[i]) && van->GetEntity().ActiveInHierarchy()) break;
+            harness.Frames(1);
+        }
+        Clock::time_point t = Clock::now();
+        harness.DrawFrame();
+        slowestLoad = std::max(slowestLoad, harness.LongestFrameMs() + Ms(Clock::now() - t));
+
+        Must(harness, "until button Play");
+        if (VanController* van = ShownVan()) {
+            for (const engine::Ref<InteriorPart>& part : van->GetInteriors())
+                if (part && !part->VanObjects().empty() && part->VanObjects()[0]) part->VanObjects()[0]->BuyVanObject();
+        }
+        harness.Frames(30);
+        std::vector<double> lobby;
+        for (int frame = 0; frame < 100; ++frame) {
+            Clock::time_point at = Clock::now();
+            harness.Frames(1);
+            harness.DrawFrame();
+            lobby.push_back(Ms(Clock::now() - at));
+        }
+        slowestLobby = std::max(slowestLobby, P99(lobby));
+    }
+    harness.Quit();
+    line["van_load_ms"] = Round(slowestLoad);
+    line["lobby_finished_p99_ms"] = Round(slowestLobby);
+}
+
 }  // namespace
 
 int RunBench(const Options& options, std::ostream& out) {
@@ -94,17 +179,24 @@ int RunBench(const Options& options, std::ostream& out) {
 
     // A level cannot always be reached (a player still in the first-run story has no play button): the figures
     // measured so far are still printed, with the reason.
+    bool failed = false;
     try {
         MeasureLevels(harness, line);
+        line["rss_mb"] = Round(RssMb());
     } catch (const CommandError& error) {
         line["error"] = error.message;
-        out << line.dump() << "\n";
-        return 1;
+        failed = true;
     }
-    line["rss_mb"] = Round(RssMb());
     harness.Quit();
+    // The vans are measured in a game of their own, also when a level could not be reached.
+    try {
+        MeasureVans(options, line);
+    } catch (const CommandError& error) {
+        line["vans_error"] = error.message;
+        failed = true;
+    }
     out << line.dump() << "\n";
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace playtest
