@@ -1,17 +1,23 @@
-// Drawing order, batching, masks, clipping, the text shader, letterboxing and camera conversions.
+// Pictures decoded when wanted; drawing order, batching, masks, clipping, the text shader, letterboxing and camera
+// conversions.
 #include "RenderFixture.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 
+#include <unistd.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -336,4 +342,33 @@ TEST_F(RenderPixelTest, TextShaderDrawsTheDistanceFieldWithItsOutline) {
     EXPECT_LT(outline.r, 40);
     EXPECT_GT(outline.g, 200);
     EXPECT_LT(outside.g, 40);  // the black background
+}
+
+// A loaded picture knows its size at once and decodes its pixels when they are first wanted; a file gone by then
+// gives clear pixels of that size, and a file that is no picture loads as nothing.
+TEST(TextureTest, APictureIsDecodedWhenFirstWanted) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("texture-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::vector<uint8_t> rgba(3 * 2 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 9);
+    const std::string picture = (folder / "picture.png").string();
+    const std::string gone = (folder / "gone.png").string();
+    ASSERT_TRUE(SavePng(picture, 3, 2, rgba.data()));
+    ASSERT_TRUE(SavePng(gone, 3, 2, rgba.data()));
+
+    auto texture = Texture::Load(picture);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 3);
+    EXPECT_EQ(texture->Height(), 2);
+    EXPECT_EQ(texture->Pixels(), rgba);
+
+    auto lost = Texture::Load(gone);
+    ASSERT_NE(lost, nullptr);
+    fs::remove(gone);
+    EXPECT_EQ(lost->Pixels(), std::vector<uint8_t>(rgba.size(), 0));
+
+    std::ofstream(folder / "text.png") << "not a picture";
+    EXPECT_EQ(Texture::Load((folder / "text.png").string()), nullptr);
+    fs::remove_all(folder);
 }

@@ -19,11 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Its closing animation puts it away at its end, as screens whose close is an animation event do.
 class ProbeView : public BaseView {
     TILVARO_TYPE(ProbeView, BaseView)
+
+public:
+    void PutAway() { GetEntity().SetActive(false); }
 };
 TILVARO_DEFINE_TYPE(ProbeView)
-void ProbeView::Describe(engine::TypeBuilder<ProbeView>&) {}
+void ProbeView::Describe(engine::TypeBuilder<ProbeView>& t) { t.Operation("PutAway", &ProbeView::PutAway); }
 
 // A screen parent for the views, standing in for the UI service's.
 class TestUiService : public IUIService {
@@ -75,7 +79,7 @@ layers:
     states:
       - {name: Hidden, clip: {length: 0}}
       - {name: Opening, clip: {length: 0.3}}
-      - {name: Closing, clip: {length: 0.5}}
+      - {name: Closing, clip: {length: 0.5, events: [{time: 0.5, operation: PutAway}]}}
     transitions:
       - {from: any, to: Opening, trigger: Open}
       - {from: any, to: Closing, trigger: Close}
@@ -161,6 +165,16 @@ TEST_F(MediatorTest, AShowDuringTheCloseAnimationKeepsTheViewAndPressable) {
     EXPECT_TRUE(mediator->Pressable());
     EXPECT_EQ(mediator->Status(), MediatorStatusType::Showed);
     EXPECT_EQ(mediator->closeFinished, 0);
+}
+
+TEST_F(MediatorTest, AShowInTheFrameOfTheHideLeavesNoCloseToRunAfterTheOpening) {
+    mediator->Show({});
+    Frames(5);
+    mediator->Hide({});
+    mediator->Show({});  // before the animator has taken the close
+    Frames(40);
+    EXPECT_TRUE(ViewShows());
+    EXPECT_EQ(mediator->Status(), MediatorStatusType::Showed);
 }
 
 TEST_F(MediatorTest, AFailedLoadFailsTheShowAndTheNextShowLoadsAgain) {

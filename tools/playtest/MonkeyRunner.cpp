@@ -224,9 +224,9 @@ private:
                 Do("wait 2");
                 continue;
             }
-            // The developer panel closes with the wrench that opened it.
-            if (Has(state["screens"], "Cheats") && Has(buttons, "Wrench")) {
-                Do("tap Wrench");
+            // The developer panel closes by its own button.
+            if (Has(state["screens"], "Cheats") && Has(buttons, "Off")) {
+                Do("tap Off");
                 Do("wait 1");
                 continue;
             }
@@ -234,6 +234,11 @@ private:
             if (buttons.is_array()) {
                 for (const auto& b : buttons)
                     if (LooksLikeAWayOut(b.get<std::string>())) ways.push_back(b.get<std::string>());
+            }
+            // A level's tutorial window is done as it asks, once nothing covers the level.
+            if (ways.empty() && Do("follow").value("followed", false)) {
+                Do("wait 1");
+                continue;
             }
             // A level is played out unless something over it asks to be answered first.
             const engine::Json& level = state["level"];

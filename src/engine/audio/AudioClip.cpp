@@ -5,11 +5,11 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -54,12 +54,14 @@ bool ReadOggInfo(const std::vector<uint8_t>& data, OggInfo& info) {
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& filePath) {
-    std::ifstream file(filePath, std::ios::binary);
+    std::ifstream file(filePath, std::ios::binary | std::ios::ate);
     if (!file) {
         Log::Error("Sound file not found: {}", filePath);
         return nullptr;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data(static_cast<size_t>(std::max<std::streamoff>(0, file.tellg())));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) data.clear();
     OggInfo info;
     if (!ReadOggInfo(data, info)) {
         Log::Error("Not an Ogg Vorbis sound: {}", filePath);

@@ -16,7 +16,9 @@ public:
     // `rgba` holds width * height * 4 bytes, top row first, straight (not premultiplied) alpha.
     static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba,
                                                Filter filter = Filter::Linear);
-    // Reads a PNG file; null (and an error in the log) when it cannot be read.
+    // A PNG file's picture; null (and an error in the log) when it cannot be read. Only its size is read here: the
+    // pixels are decoded when first needed (the first upload, or Pixels()), so a run that never draws a picture
+    // never pays for decoding it.
     static std::shared_ptr<Texture> Load(const std::string& path, Filter filter = Filter::Linear);
     // A 1 x 1 white texture for untextured drawing.
     static const std::shared_ptr<Texture>& White();
@@ -26,7 +28,10 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const {
+        Decode();
+        return pixels_;
+    }
     // Replaces a region (used by font atlases as glyphs are added).
     void Update(int x, int y, int width, int height, const uint8_t* rgba);
     // The device's name for it; 0 without a device or before the first upload.
@@ -38,11 +43,16 @@ public:
 
 private:
     Texture(int width, int height, Filter filter);
+    // Decodes the file the texture was loaded from, once; a file that no longer reads gives clear pixels.
+    void Decode() const;
+    static bool Decode(const std::string& path, int& width, int& height, std::vector<uint8_t>& pixels);
+
     int width_;
     int height_;
     Filter filter_;
     mutable uint32_t id_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::string source_;  // the PNG file whose pixels are still to be decoded; empty once they are
 };
 
 }  // namespace engine

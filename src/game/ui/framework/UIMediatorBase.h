@@ -101,10 +101,18 @@ protected:
         // stays: the close routine must not hide it afterwards.
         TakeBackFromClosing();
         viewInstance->SetActive(true);
-        if (auto* animator = viewInstance->MainAnimator()) animator->SetTrigger(OpenAnimState);
+        // A close asked for in the same frame and not yet taken by the animator would run after the opening and
+        // put the view away again.
+        if (auto* animator = viewInstance->MainAnimator()) {
+            animator->ResetTrigger(CloseAnimState);
+            animator->SetTrigger(OpenAnimState);
+        }
     }
     virtual void HideReady() {
-        if (auto* animator = viewInstance->MainAnimator()) animator->SetTrigger(CloseAnimState);
+        if (auto* animator = viewInstance->MainAnimator()) {
+            animator->ResetTrigger(OpenAnimState);
+            animator->SetTrigger(CloseAnimState);
+        }
         if (applicationService) closeRoutine_ = applicationService->StartSimpleCoroutine(OnCloseAnimationFinished());
     }
     virtual void HandleArgs(std::any args) {}
