@@ -21,6 +21,7 @@ int main() {
         options.window.title = "Tilvaro";
         options.window.width = 540;
         options.window.height = 960;
+        options.window.icon = engine::Application::DataFolder() + "tilvaro.png";
         if (!app.Open(options)) return 1;
         if (!saves.message.empty()) engine::Application::ShowMessage("Tilvaro", saves.message);
         platform::Device& device = platform.ThisDevice();

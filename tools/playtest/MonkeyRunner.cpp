@@ -194,6 +194,16 @@ private:
 
     // Closes what is open and plays out a running level until the lobby's play button is reached again.
     void CheckWayBack() {
+        // What the screen showed when a tutorial window was last followed: a window followed to no effect (its
+        // target covered by a popup, say) is not followed again until something else has changed the screen.
+        engine::Json followedAt;
+        auto follow = [&](const engine::Json& state) {
+            const engine::Json seen{state["screens"], state["buttons"], state["texts"]};
+            if (seen == followedAt || !Do("follow").value("followed", false)) return false;
+            followedAt = seen;
+            Do("wait 1");
+            return true;
+        };
         for (int attempt = 0; attempt < kRecoveryTries; ++attempt) {
             engine::Json state = State();
             const engine::Json& buttons = state["buttons"];
@@ -209,10 +219,7 @@ private:
                 online_ = true;
                 Do("online on");
             }
-            if (!storyDone && Do("follow").value("followed", false)) {
-                Do("wait 1");
-                continue;
-            }
+            if (!storyDone && follow(state)) continue;
             if (Has(buttons, "Field") && !Has(buttons, "Apply")) {
                 Do("tap Field");
                 Do("type Robin");
@@ -236,10 +243,7 @@ private:
                     if (LooksLikeAWayOut(b.get<std::string>())) ways.push_back(b.get<std::string>());
             }
             // A level's tutorial window is done as it asks, once nothing covers the level.
-            if (ways.empty() && Do("follow").value("followed", false)) {
-                Do("wait 1");
-                continue;
-            }
+            if (ways.empty() && follow(state)) continue;
             // A level is played out unless something over it asks to be answered first.
             const engine::Json& level = state["level"];
             if (ways.empty() && level.is_object() && (level["state"] == "Playing" || level["state"] == "Tutorial")) {

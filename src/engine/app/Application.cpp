@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -331,12 +332,21 @@ void Application::SetClipboard(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) Log::Error("Could not set the clipboard: {}", SDL_GetError());
 }
 
-std::string Application::ContentFolder() {
+std::string Application::DataFolder() {
     char* base = SDL_GetBasePath();
-    std::string out = std::string(base ? base : "./") + "content";
+    const std::string folder = base ? base : "./";
     SDL_free(base);
-    return out;
+    // Beside the executable in a build folder; installed, under the prefix's shared data.
+    std::error_code error;
+    const std::string installed = folder + "../share/tilvaro/";
+    if (!std::filesystem::is_directory(folder + "content", error) &&
+        std::filesystem::is_directory(installed + "content", error)) {
+        return installed;
+    }
+    return folder;
 }
+
+std::string Application::ContentFolder() { return DataFolder() + "content"; }
 
 std::string Application::UserDataFolder() {
     char* path = SDL_GetPrefPath("Quenmar", "Tilvaro");

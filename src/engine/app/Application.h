@@ -56,7 +56,9 @@ public:
     static void ShowMessage(const std::string& title, const std::string& text);
     static std::string Clipboard();
     static void SetClipboard(const std::string& text);
-    // The packed content shipped beside the executable.
+    // The folder of what ships with the game, ending in a slash: the executable's own (a build), or the prefix's
+    // share/tilvaro/ when the game is installed. The packed content is its "content" folder.
+    static std::string DataFolder();
     static std::string ContentFolder();
     // The per-user folder for saves and settings, created when missing, ending in a slash.
     static std::string UserDataFolder();

@@ -103,6 +103,14 @@ bool Graphics::Open(const Options& options) {
         Log::Error("No display: {}", SDL_GetError());
         return false;
     }
+    if (!options.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+            SDL_SetWindowIcon(device.window, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Warning("No window icon: {}", IMG_GetError());
+        }
+    }
     device.context = SDL_GL_CreateContext(device.window);
     const char* version = device.context ? reinterpret_cast<const char*>(glGetString(GL_VERSION)) : nullptr;
     if (!device.context || !version || !std::strstr(version, "OpenGL ES 3")) {
