@@ -124,6 +124,8 @@ void MeasureVans(const Options& base, nlohmann::json& line) {
         }
         if (rows.size() != names.size())
             throw CommandError{"the van list shows " + std::to_string(rows.size()) + " rows"};
+        // The list as the player sees it: its pictures are drawn once before the tap.
+        harness.DrawFrame();
         harness.ResetFrameTimes();
         Must(harness, "tap " + rows[i]);
         for (int frame = 0; frame < 300; ++frame) {
