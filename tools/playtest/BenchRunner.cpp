@@ -83,6 +83,18 @@ void Must(Harness& harness, const std::string& command) {
     if (!answer.value("ok", false)) throw CommandError{command + ": " + answer.value("error", std::string())};
 }
 
+// The 99th percentile of `count` frames, each run and drawn.
+double DrawnP99(Harness& harness, int count) {
+    std::vector<double> frames;
+    for (int frame = 0; frame < count; ++frame) {
+        Clock::time_point at = Clock::now();
+        harness.Frames(1);
+        harness.DrawFrame();
+        frames.push_back(Ms(Clock::now() - at));
+    }
+    return P99(frames);
+}
+
 VanController* ShownVan() { return engine::Runtime::Current().FindObjectOfType<VanController>(); }
 
 bool SameName(std::string a, std::string b) {
@@ -93,7 +105,7 @@ bool SameName(std::string a, std::string b) {
 
 // Every van of the van list opened from the van list, as a returning player with every van open: its loading,
 // from the tap on its row to its first frame drawn (its template made, its save applied, its mesh merged), and the
-// lobby drawn with it finished in its first looks. The slowest van of each.
+// lobby drawn with it as it comes and finished in its first looks. The slowest van of each.
 void MeasureVans(const Options& base, nlohmann::json& line) {
     Options options = base;
     options.data.clear();
@@ -110,7 +122,7 @@ void MeasureVans(const Options& base, nlohmann::json& line) {
     std::vector<size_t> order;
     for (size_t i = 1; i < names.size(); ++i) order.push_back(i);
     order.push_back(0);
-    double slowestLoad = 0, slowestLobby = 0;
+    double slowestLoad = 0, slowestBare = 0, slowestLobby = 0;
     for (size_t i : order) {
         if (names.size() == 1) break;
         Must(harness, "tap Vans");
@@ -138,22 +150,17 @@ void MeasureVans(const Options& base, nlohmann::json& line) {
         slowestLoad = std::max(slowestLoad, harness.LongestFrameMs() + Ms(Clock::now() - t));
 
         Must(harness, "until button Play");
+        slowestBare = std::max(slowestBare, DrawnP99(harness, 100));
         if (VanController* van = ShownVan()) {
             for (const engine::Ref<InteriorPart>& part : van->GetInteriors())
                 if (part && !part->VanObjects().empty() && part->VanObjects()[0]) part->VanObjects()[0]->BuyVanObject();
         }
         harness.Frames(30);
-        std::vector<double> lobby;
-        for (int frame = 0; frame < 100; ++frame) {
-            Clock::time_point at = Clock::now();
-            harness.Frames(1);
-            harness.DrawFrame();
-            lobby.push_back(Ms(Clock::now() - at));
-        }
-        slowestLobby = std::max(slowestLobby, P99(lobby));
+        slowestLobby = std::max(slowestLobby, DrawnP99(harness, 100));
     }
     harness.Quit();
     line["van_load_ms"] = Round(slowestLoad);
+    line["lobby_van_p99_ms"] = Round(slowestBare);
     line["lobby_finished_p99_ms"] = Round(slowestLobby);
 }
 
