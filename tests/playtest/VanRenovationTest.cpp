@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -61,6 +62,28 @@ public:
         return scenes;
     }
 
+    // The control of row `index` of the open van list ("Name/Select", or "Name/Lock" while locked): the rows are
+    // dragged to the top, then up a little at a time, collected in their order as they come into view.
+    std::string Row(size_t index) {
+        // From the top: the list keeps where it was left.
+        for (int drag = 0; drag < 12; ++drag) Run("drag 270 470 270 700\nwait 0.3");
+        std::vector<std::string> rows;
+        for (int drag = 0; drag < 60; ++drag) {
+            const Json state = State();
+            for (const Json& button : state["buttons"]) {
+                const std::string name = button.get<std::string>();
+                const size_t slash = name.rfind('/');
+                if (slash == std::string::npos || (!name.ends_with("/Select") && !name.ends_with("/Lock"))) continue;
+                const std::string row = name.substr(0, slash);
+                if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+                if (rows.size() > index && rows[index] == row) return name;
+            }
+            Run("drag 270 640 270 560\nwait 0.5");
+        }
+        ADD_FAILURE() << "no row " << index << " in the van list";
+        return "";
+    }
+
     // Frames until the van shown is the one named, with its price tags built.
     Json UntilVan(const std::string& name) {
         for (int step = 0; step < 240; ++step) {
@@ -100,17 +123,13 @@ TEST(VanRenovationTest, EveryVanIsRenovatedInTurnAndEveryPurchaseAndRewardComesO
     for (size_t v = 0; v < vans.size(); ++v) {
         SCOPED_TRACE(vans[v]);
         if (v > 0) {
-            // The van list opens the next van now that the one before it is finished.
-            game->Run("tap Vans\nuntil screen Clients");
-            const Json list = game->State();
-            std::vector<std::string> rows;
-            for (const Json& button : list["buttons"]) {
-                const std::string name = button.get<std::string>();
-                if (name.size() > 7 && (name.ends_with("/Select") || name.ends_with("/Lock"))) rows.push_back(name);
-            }
-            ASSERT_GT(rows.size(), v) << list["buttons"].dump();
-            ASSERT_TRUE(rows[v].ends_with("/Select")) << rows[v];
-            game->Run("tap " + rows[v]);
+            // The van list opens the next van now that the one before it is finished: its rows, one a van in the
+            // list's order, are scrolled through until the van's row shows.
+            game->Run("tap Vans\nuntil screen Clients\nwait 1");
+            const std::string row = game->Row(v);
+            ASSERT_FALSE(row.empty());
+            ASSERT_TRUE(row.ends_with("/Select")) << row;
+            game->Run("tap " + row);
         }
         Json state = game->UntilVan(vans[v]);
         const Json parts = Van(state)["parts"];
@@ -130,7 +149,8 @@ TEST(VanRenovationTest, EveryVanIsRenovatedInTurnAndEveryPurchaseAndRewardComesO
                 EXPECT_EQ(state["record"]["Coins"], coins);
                 EXPECT_EQ(state["record"]["Crystals"], crystals);
             }
-            game->Run("until button " + part + "\ntap " + part + "\ntap " + part + "\nuntil button Buy\ntap \"Look " +
+            const std::string tag = "\"" + part + "\"";
+            game->Run("until button " + tag + "\ntap " + tag + "\ntap " + tag + "\nuntil button Buy\ntap \"Look " +
                       std::to_string(look + 1) + "\"\ntap Buy");
             const bool last = p + 1 == parts.size();
             const size_t watched = game->WatchUntilBack(last);

@@ -95,6 +95,26 @@ double DrawnP99(Harness& harness, int count) {
     return P99(frames);
 }
 
+// The select control of row `index` of the open van list: its rows are dragged to the top, then up a little at a
+// time, collected in their order as they come into view.
+std::string RowControl(Harness& harness, size_t index) {
+    for (int drag = 0; drag < 12; ++drag) Must(harness, "drag 270 470 270 700");
+    std::vector<std::string> rows;
+    for (int drag = 0; drag < 60; ++drag) {
+        Must(harness, "wait 0.5");
+        const nlohmann::json state = nlohmann::json::parse(harness.Execute("state"));
+        for (const auto& button : state["buttons"]) {
+            const std::string name = button.get<std::string>();
+            if (!name.ends_with("/Select")) continue;
+            const std::string row = name.substr(0, name.rfind('/'));
+            if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+            if (rows.size() > index && rows[index] == row) return name;
+        }
+        Must(harness, "drag 270 640 270 560");
+    }
+    throw CommandError{"no row " + std::to_string(index) + " in the van list"};
+}
+
 VanController* ShownVan() { return engine::Runtime::Current().FindObjectOfType<VanController>(); }
 
 bool SameName(std::string a, std::string b) {
@@ -128,18 +148,11 @@ void MeasureVans(const Options& base, nlohmann::json& line) {
         Must(harness, "tap Vans");
         Must(harness, "until screen Clients");
         Must(harness, "wait 1");
-        std::vector<std::string> rows;
-        const nlohmann::json list = nlohmann::json::parse(harness.Execute("state"));
-        for (const auto& button : list["buttons"]) {
-            const std::string name = button.get<std::string>();
-            if (name.size() > 7 && name.ends_with("/Select")) rows.push_back(name);
-        }
-        if (rows.size() != names.size())
-            throw CommandError{"the van list shows " + std::to_string(rows.size()) + " rows"};
+        const std::string row = RowControl(harness, i);
         // The list as the player sees it: its pictures are drawn once before the tap.
         harness.DrawFrame();
         harness.ResetFrameTimes();
-        Must(harness, "tap " + rows[i]);
+        Must(harness, "tap " + row);
         for (int frame = 0; frame < 300; ++frame) {
             VanController* van = ShownVan();
             if (van && SameName(van->Name(), names[i]) && van->GetEntity().ActiveInHierarchy()) break;
