@@ -99,6 +99,8 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
     std::filesystem::remove_all(data);
 
     const std::string first =
+        // The parts' own scenes are watched in the renovation scenario; here the purchases follow one another.
+        "pref AreCutscenesDisabled 1\n"
         "put users/me {\"TutorialComplete\":true,\"Coins\":20000}\n"
         "until screen Game\nwait 0.5\nstate\nwait 0.5\nstate\n"
         "until button Walls\nstate\n"
@@ -151,9 +153,9 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
 
     // A relaunch shows the bought look; the last part finishes the van, which pays 50 crystals once.
     std::string second = "until button Kitchen\nstate\n";
-    for (const char* part : {"Kitchen", "Bed", "Floor", "Lights"})
+    for (const char* part : {"Kitchen", "Bed", "Floor", "Lights", "Plants", "Curtains"})
         second += Buy(part, "Look 1") + "until button Play\n";
-    second += Buy("Plants", "Look 2") +
+    second += Buy("Table", "Look 2") +
               "until screen DesignComplete\nstate\n"
               "tap Collect\nuntil button Play\nwait 3\nstate\n"
               // The finished van restyles for free from its complete icons.
@@ -175,7 +177,7 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
     EXPECT_EQ(states[2]["record"]["Crystals"], 50);
     EXPECT_EQ(states[2]["screens"], Json::parse(R"(["Game"])"));
     EXPECT_TRUE(states[2]["van"]["complete"]);
-    const int paid = 20000 - 150 - 350 - 450 - 550 - 650 - 750;
+    const int paid = 20000 - 150 - 350 - 400 - 480 - 520 - 580 - 620 - 740;
     EXPECT_EQ(states[2]["record"]["Coins"], paid);
 
     EXPECT_EQ(states[3]["screens"].back(), "Customization");

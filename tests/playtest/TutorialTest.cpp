@@ -29,8 +29,8 @@ std::string Folder(const std::string& name) {
 // One run of the game on a save folder, driven line by line; every text it showed on the way is kept.
 class Game {
 public:
-    explicit Game(const std::string& data)
-        : harness_(std::make_unique<playtest::Harness>(scenario::GameOptions(data))) {}
+    explicit Game(const std::string& data, const std::string& content = "")
+        : harness_(std::make_unique<playtest::Harness>(scenario::GameOptions(data, content))) {}
 
     Json Do(const std::string& line) {
         Json answer = Json::parse(harness_->Execute(line));
@@ -143,7 +143,9 @@ void PlayFirstRun(Game& game, size_t from = 0, size_t to = SIZE_MAX) {
 TEST(TutorialTest, ANewPlayerIsToldTheStoryAndLedByTapsToAFreeLobby) {
     const std::string data = Folder("first-run");
     {
-        Game game(data);
+        // The library gives the walls and the kitchen scenes of their own: the story tells of its purchases
+        // itself, and neither may play over it or after it.
+        Game game(data, TILVARO_TEST_DATA "/../../playtest/cutscenes");
         // Each stage is stored as it is reached: the first purchase with the coins for it, the first level, the
         // kitchen, the end.
         auto stored = [&game] { return game.Do("get users/me")["value"]; };
@@ -165,11 +167,16 @@ TEST(TutorialTest, ANewPlayerIsToldTheStoryAndLedByTapsToAFreeLobby) {
 
         // The name given is the one Juniper says, and the record's.
         EXPECT_TRUE(Has(Json(game.seen), "Welcome aboard, Robin! Let's bring her round."));
+        // Once the camera is back from the kitchen the lobby is still free: no scene of the kitchen's own came.
+        game.Do("wait 4");
+        const Json later = game.State();
+        EXPECT_TRUE(Game::Free(later)) << later["screens"].dump();
+        EXPECT_FALSE(Has(Json(game.seen), "Back again!"));
         EXPECT_EQ(lobby["record"]["Name"], "Robin");
         EXPECT_EQ(lobby["record"]["LastMatch2Level"], 2);
         // Walls in their second look and the kitchen in its first, nothing else.
         const auto parts = BoughtLooks(game);
-        ASSERT_EQ(parts.size(), 6u);
+        ASSERT_EQ(parts.size(), 8u);
         EXPECT_EQ(parts[0], (std::vector<bool>{false, true, false}));
         EXPECT_EQ(parts[1], (std::vector<bool>{true, false, false}));
         for (size_t i = 2; i < parts.size(); ++i) EXPECT_EQ(parts[i], (std::vector<bool>{false, false, false})) << i;

@@ -1,6 +1,13 @@
 // The bench command: wall-clock figures of the running game, measured on this machine by the harness's own loop.
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Runtime.h"
 #include "game/puzzle/level/LevelManager.h"
+#include "game/vans/VanController.h"
+#include "game/vans/VanParts.h"
+#include "game/vans/VanTypes.h"
+#include "game/vans/VansConfig.h"
 #include "playtest/GameProbe.h"
 #include "playtest/Harness.h"
 
@@ -70,6 +77,106 @@ void MeasureLevels(Harness& harness, nlohmann::json& line) {
     line["speedup"] = wallSeconds > 0 ? std::round(gameSeconds / wallSeconds) : 0;
 }
 
+// A command that must succeed on the way to a figure.
+void Must(Harness& harness, const std::string& command) {
+    const nlohmann::json answer = nlohmann::json::parse(harness.Execute(command));
+    if (!answer.value("ok", false)) throw CommandError{command + ": " + answer.value("error", std::string())};
+}
+
+// The 99th percentile of `count` frames, each run and drawn.
+double DrawnP99(Harness& harness, int count) {
+    std::vector<double> frames;
+    for (int frame = 0; frame < count; ++frame) {
+        Clock::time_point at = Clock::now();
+        harness.Frames(1);
+        harness.DrawFrame();
+        frames.push_back(Ms(Clock::now() - at));
+    }
+    return P99(frames);
+}
+
+// The select control of row `index` of the open van list: its rows are dragged to the top, then up a little at a
+// time, collected in their order as they come into view.
+std::string RowControl(Harness& harness, size_t index) {
+    for (int drag = 0; drag < 12; ++drag) Must(harness, "drag 270 470 270 700");
+    std::vector<std::string> rows;
+    for (int drag = 0; drag < 60; ++drag) {
+        Must(harness, "wait 0.5");
+        const nlohmann::json state = nlohmann::json::parse(harness.Execute("state"));
+        for (const auto& button : state["buttons"]) {
+            const std::string name = button.get<std::string>();
+            if (!name.ends_with("/Select")) continue;
+            const std::string row = name.substr(0, name.rfind('/'));
+            if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+            if (rows.size() > index && rows[index] == row) return name;
+        }
+        Must(harness, "drag 270 640 270 560");
+    }
+    throw CommandError{"no row " + std::to_string(index) + " in the van list"};
+}
+
+VanController* ShownVan() { return engine::Runtime::Current().FindObjectOfType<VanController>(); }
+
+bool SameName(std::string a, std::string b) {
+    std::transform(a.begin(), a.end(), a.begin(), ::tolower);
+    std::transform(b.begin(), b.end(), b.begin(), ::tolower);
+    return a == b;
+}
+
+// Every van of the van list opened from the van list, as a returning player with every van open: its loading,
+// from the tap on its row to its first frame drawn (its template made, its save applied, its mesh merged), and the
+// lobby drawn with it as it comes and finished in its first looks. The slowest van of each.
+void MeasureVans(const Options& base, nlohmann::json& line) {
+    Options options = base;
+    options.data.clear();
+    Harness harness(options);
+    Must(harness, "pref GDPR 1");
+    Must(harness, "pref AreVansForciblyUnlocked 1");
+    Must(harness, R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5})");
+    Must(harness, "until button Play");
+    VansConfig* config = engine::Resources::Load<VansConfig>("config/VansConfig");
+    if (!config) throw CommandError{"no van list"};
+    std::vector<std::string> names;
+    for (const VanContainer& van : config->VansContainers()) names.push_back(VanTypeName(van.Type()));
+    // The first van is shown already: it is opened again last, after the others.
+    std::vector<size_t> order;
+    for (size_t i = 1; i < names.size(); ++i) order.push_back(i);
+    order.push_back(0);
+    double slowestLoad = 0, slowestBare = 0, slowestLobby = 0;
+    for (size_t i : order) {
+        if (names.size() == 1) break;
+        Must(harness, "tap Vans");
+        Must(harness, "until screen Clients");
+        Must(harness, "wait 1");
+        const std::string row = RowControl(harness, i);
+        // The list as the player sees it: its pictures are drawn once before the tap.
+        harness.DrawFrame();
+        harness.ResetFrameTimes();
+        Must(harness, "tap " + row);
+        for (int frame = 0; frame < 300; ++frame) {
+            VanController* van = ShownVan();
+            if (van && SameName(van->Name(), names[i]) && van->GetEntity().ActiveInHierarchy()) break;
+            harness.Frames(1);
+        }
+        Clock::time_point t = Clock::now();
+        harness.DrawFrame();
+        slowestLoad = std::max(slowestLoad, harness.LongestFrameMs() + Ms(Clock::now() - t));
+
+        Must(harness, "until button Play");
+        slowestBare = std::max(slowestBare, DrawnP99(harness, 100));
+        if (VanController* van = ShownVan()) {
+            for (const engine::Ref<InteriorPart>& part : van->GetInteriors())
+                if (part && !part->VanObjects().empty() && part->VanObjects()[0]) part->VanObjects()[0]->BuyVanObject();
+        }
+        harness.Frames(30);
+        slowestLobby = std::max(slowestLobby, DrawnP99(harness, 100));
+    }
+    harness.Quit();
+    line["van_load_ms"] = Round(slowestLoad);
+    line["lobby_van_p99_ms"] = Round(slowestBare);
+    line["lobby_finished_p99_ms"] = Round(slowestLobby);
+}
+
 }  // namespace
 
 int RunBench(const Options& options, std::ostream& out) {
@@ -94,17 +201,24 @@ int RunBench(const Options& options, std::ostream& out) {
 
     // A level cannot always be reached (a player still in the first-run story has no play button): the figures
     // measured so far are still printed, with the reason.
+    bool failed = false;
     try {
         MeasureLevels(harness, line);
+        line["rss_mb"] = Round(RssMb());
     } catch (const CommandError& error) {
         line["error"] = error.message;
-        out << line.dump() << "\n";
-        return 1;
+        failed = true;
     }
-    line["rss_mb"] = Round(RssMb());
     harness.Quit();
+    // The vans are measured in a game of their own, also when a level could not be reached.
+    try {
+        MeasureVans(options, line);
+    } catch (const CommandError& error) {
+        line["vans_error"] = error.message;
+        failed = true;
+    }
     out << line.dump() << "\n";
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace playtest

@@ -175,7 +175,12 @@ Json GameProbe::Van(engine::Runtime& runtime) {
             bought.push_back(looks[i] && looks[i]->WasBought());
             if (looks[i] && looks[i]->GetEntity().ActiveSelf()) shown = i;
         }
-        parts.push_back({{"type", VanPartTypeName(part->PartType())}, {"bought", bought}, {"shown", shown}});
+        parts.push_back({{"type", VanPartTypeName(part->PartType())},
+                         {"object", part->GetEntity().Name()},
+                         {"price", part->Price()},
+                         {"cutsceneKey", part->CutsceneKey()},
+                         {"bought", bought},
+                         {"shown", shown}});
     }
     return {{"name", van->Name()},
             {"complete", van->IsComplete()},

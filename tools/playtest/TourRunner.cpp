@@ -26,13 +26,13 @@ const char* kPlayer =
     R"(put users/me {"Name": "Robin", "TutorialComplete": true, "TutorialStagesCompleted": 4, "Coins": 2400, )"
     R"("Crystals": 60})";
 
-// The retro van with every part but its plants bought, as its save document: one purchase finishes it.
+// The retro van with every part but its table bought, as its save document: one purchase finishes it.
 std::string AlmostFinishedVan() {
     engine::Json parts = engine::Json::array();
-    for (const char* name : {"Walls", "Kitchen", "Bed", "Floor", "Lights", "Plants"}) {
+    for (const char* name : {"Walls", "Kitchen", "Bed", "Floor", "Lights", "Plants", "Curtains", "Table"}) {
         engine::Json looks = engine::Json::array();
         for (int look = 0; look < 3; ++look)
-            looks.push_back({{"WasBought", look == 0 && std::string(name) != "Plants"}, {"WasRecustomized", false}});
+            looks.push_back({{"WasBought", look == 0 && std::string(name) != "Table"}, {"WasRecustomized", false}});
         parts.push_back({{"Name", name}, {"VanObjects", looks}});
     }
     const engine::Json save{{"Name", "RetroVan"}, {"InteriorsList", parts}, {"SaveDate", "2027-03-01T09:00:00+00:00"}};
@@ -122,7 +122,8 @@ std::vector<Stop> Stops() {
          With(kAtTheLake, {"wait 1", "tap Collect", "until screen FishingEvent", "wait 2", "tap Plus",
                            "until screen FishingStore", "wait 1"})},
         {"DesignComplete",
-         {kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Plants", "wait 0.5", "tap Plants",
+         {"pref AreCutscenesDisabled 1", kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Table",
+          "wait 0.5", "tap Table",
           "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy",
           "until screen DesignComplete", "wait 2"}},
     };

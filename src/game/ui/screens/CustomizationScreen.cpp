@@ -3,12 +3,14 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
+#include "game/cutscenes/CutscenesAsset.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/tutorial/TutorialGamePopup.h"
 #include "game/puzzle/tutorial/TutorialManager.h"
+#include "game/ui/screens/CutsceneView.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/vans/IVanService.h"
 #include "game/vans/VanController.h"
@@ -154,6 +156,7 @@ void CustomizationScreenMediator::Inject(Injection& in) {
     in(vanService);
     in(userNetHandler);
     in(userService);
+    in(cutscenesHolder);
 }
 
 void CustomizationScreenMediator::Init() {
@@ -250,11 +253,26 @@ void CustomizationScreenMediator::AfterAgreeClicked() {
         main->OnReachedViewTarget.Remove(this, &CustomizationScreenMediator::AfterAgreeClicked);
     if (GameScreenView* lobby = GameScreenView::instance.Get())
         lobby->ChangeVanScreenState(GameScreenView::VanScreenState::Agreed);
-    // The part's own scene plays first when there is one; the game tells none yet, so the lobby comes back at
-    // once. During the tutorial its own steps lead on from here, when one of its windows asked for this purchase;
-    // a purchase it did not ask for (the story waiting on a level meanwhile) brings the lobby back as after it.
-    if (TutorialDone() || !storyLeadsOn) PostCutsceneAction();
+    // The part's own scene plays first when there is one, and the lobby comes back at its end. During the
+    // tutorial its own steps lead on from here, when one of its windows asked for this purchase; a purchase it did
+    // not ask for (the story waiting on a level meanwhile) brings the lobby back as after it.
+    const CutsceneInfo* scene = PartCutscene();
+    bool storyLed = storyLeadsOn;
     storyLeadsOn = false;
+    if (scene && uiService) {
+        uiService->ShowPopup<CutsceneViewMediator>(CutsceneViewMediator::Args{*scene, [this] { PostCutsceneAction(); }});
+    } else if (TutorialDone() || !storyLed) {
+        PostCutsceneAction();
+    }
+}
+
+const CutsceneInfo* CustomizationScreenMediator::PartCutscene() const {
+    // The story's last purchase completes the tutorial before the camera is back: it is still the story's.
+    if (!cutscenesHolder || price <= 0 || storyLeadsOn || !TutorialDone()) return nullptr;
+    VanController* van = vanService ? vanService->VanController() : nullptr;
+    if (!van || van->IsComplete()) return nullptr;
+    const CutsceneInfo* scene = nullptr;
+    return cutscenesHolder->TryGetCutsceneInfo(cutsceneKey, scene) ? scene : nullptr;
 }
 
 bool CustomizationScreenMediator::StoryWindowShown() {

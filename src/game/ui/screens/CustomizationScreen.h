@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class CutsceneInfo;
+class ICutscenesHolder;
 class IUserNetHandler;
 class IUserService;
 class IVanService;
@@ -136,6 +138,9 @@ protected:
 
 private:
     bool TutorialDone() const;
+    // The bought part's own scene, played after a purchase the first-run story did not lead; none on a restyle, a
+    // finished van or during the story, whose own scenes tell of its purchases.
+    const CutsceneInfo* PartCutscene() const;
     // A window of the first-run story shows, asking for what the player does here.
     static bool StoryWindowShown();
     // The lobby's return becomes the only step on the next arrival at the overview.
@@ -144,6 +149,7 @@ private:
     IVanService* vanService = nullptr;
     IUserNetHandler* userNetHandler = nullptr;
     IUserService* userService = nullptr;
+    ICutscenesHolder* cutscenesHolder = nullptr;
     std::vector<engine::Ref<VanObject>> vanObjects;
     std::string cutsceneKey;
     engine::Ref<CameraPoints> cameraPoint;
