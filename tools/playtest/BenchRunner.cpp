@@ -182,6 +182,9 @@ void MeasureVans(const Options& base, nlohmann::json& line) {
 int RunBench(const Options& options, std::ostream& out) {
     nlohmann::json line;
     Harness harness(options);
+    // A returning player past the first-run story, who has the lobby's play button.
+    Must(harness, "pref GDPR 1");
+    Must(harness, R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5})");
     // To the first frame drawn.
     Clock::time_point start = Clock::now();
     harness.Frames(1);
@@ -199,8 +202,7 @@ int RunBench(const Options& options, std::ostream& out) {
     }
     line["lobby_p99_ms"] = Round(P99(lobby));
 
-    // A level cannot always be reached (a player still in the first-run story has no play button): the figures
-    // measured so far are still printed, with the reason.
+    // A level that cannot be reached still leaves the figures measured so far printed, with the reason.
     bool failed = false;
     try {
         MeasureLevels(harness, line);
