@@ -10,7 +10,7 @@ The bot never looks at the moves left, so one set of plays on a generous budget 
 needed: a level given M moves is won by the plays that needed M or fewer. A level's aim follows its first comment
 line: levels 1 to 10 are won 96% of the time, a breather 82%, a level that brings something new 72%, a hard one
 35%, any other 55%. Stars: one for any win (the first threshold under the lowest winning score), two from the
-median, three from the best quarter of the won plays' scores. Run from the worktree's root, after a build.
+median, three from the best quarter of the won plays' scores. Run from the project's root, after a build.
 """
 import json
 import math

@@ -4,7 +4,7 @@ pictured a few seconds in, and twenty pictures to a sheet.
 
   tools/levels/sheets.py OUT_DIR [A-B]      writes OUT_DIR/level_N.png and OUT_DIR/sheet_K.png
 
-Run from the worktree's root, after a build. Three levels are pictured at a time.
+Run from the project's root, after a build. Three levels are pictured at a time.
 """
 import concurrent.futures
 import json
