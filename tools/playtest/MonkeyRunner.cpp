@@ -14,8 +14,8 @@
 
 #include "engine/core/DateTime.h"
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -133,9 +133,7 @@ private:
         double s = std::uniform_real_distribution<double>(from, to)(random_);
         return std::to_string(std::round(s * 100) / 100);
     }
-    std::string TapAnywhere() {
-        return "tap-at " + std::to_string(Roll(540)) + " " + std::to_string(Roll(960));
-    }
+    std::string TapAnywhere() { return "tap-at " + std::to_string(Roll(540)) + " " + std::to_string(Roll(960)); }
 
     // The session's wall clock: the one asked for, or a random hour of 2027, so that days, weeks and offers fall
     // differently from session to session.
@@ -147,13 +145,16 @@ private:
 
     // A random player: somewhere in the campaign, with some coins, crystals and lives, the story finished or at
     // one of its stages. The story's stages come before its second level (its start puts the player back at the
-    // first), so an unfinished story goes with the level its stage reaches.
+    // first), so an unfinished story goes with the level its stage reaches. Most players are early on; some are
+    // anywhere up to the endless stages past the last level, and some have saved enough to finish a van.
     std::string StageOfProgress() {
         const bool storyDone = Roll(3) != 0;
         const int stage = storyDone ? 4 : Roll(4);
-        const int level = storyDone || stage == 0 ? 1 + Roll(10) : stage == 3 ? 2 : 1;
+        const int early = 1 + Roll(10);
+        const int level = storyDone ? (Roll(4) == 0 ? 1 + Roll(126) : early) : stage == 0 ? early : stage == 3 ? 2 : 1;
+        const int coins = Roll(5) == 0 ? 2000 + Roll(6000) : Roll(4) * Roll(800);
         engine::Json record{{"LastMatch2Level", level},
-                            {"Coins", Roll(4) * Roll(800)},
+                            {"Coins", coins},
                             {"Crystals", Roll(3) * Roll(120)},
                             {"TutorialComplete", storyDone && Roll(2) == 0},
                             {"TutorialStagesCompleted", stage}};
