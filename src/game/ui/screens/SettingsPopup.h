@@ -22,10 +22,12 @@
 namespace platform {
 class Device;
 struct PlatformConfig;
+class Preferences;
 }  // namespace platform
 
 class CheatsEnableButton;
 class IFirestoreService;
+class IIAPService;
 class IUserNetHandler;
 class IUserService;
 class ToggleController;
@@ -66,6 +68,8 @@ public:
     void MusicStateChanged(bool state);
     void SoundStateChanged(bool state);
     void NotificationStateChanged(bool state);
+    // The remove-ads purchase takes presses while the advertisements are still shown.
+    void SetRewardRemoveAvailable(bool available);
 
 private:
     static void Click();
@@ -79,6 +83,7 @@ private:
     engine::Ref<ToggleController> soundToggleController;
     engine::Ref<ToggleController> notificationToggleController;
     engine::Ref<engine::Button> privacyPolicyButton;
+    engine::Ref<engine::Button> rewardRemoveButton;
     platform::Device* clipboard = nullptr;
 };
 
@@ -90,7 +95,7 @@ public:
     void OnMusicValueChanged(bool state);
     void OnSoundValueChanged(bool state);
     void OnNotificationValueChanged(bool state);
-    // There is no store on this desktop yet: the popup closes and nothing is bought.
+    // The popup closes, then the purchase that removes the advertisements starts.
     void OnRewardRemoveClicked();
     void OnPrivacyPolicyClicked();
     void OnChangeNameClicked();
@@ -111,10 +116,12 @@ private:
     std::string PlayerId() const;
 
     IUserService* userService = nullptr;
+    IIAPService* iapService = nullptr;
     IUserNetHandler* userNetHandler = nullptr;
     IFirestoreService* firestoreService = nullptr;
     platform::Device* device = nullptr;
     platform::PlatformConfig* platformConfig = nullptr;
+    platform::Preferences* preferences = nullptr;
 };
 
 class ChangeNamePopupView : public BaseView {
