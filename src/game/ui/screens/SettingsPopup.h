@@ -1,7 +1,8 @@
 #pragma once
 // The settings popup and the change-name popup, opened from the lobby. Settings shows the player's name (pressing it
-// changes it), the build's version, the player's id with a copy button, the music, sound and notification switches
-// and the privacy notice; three quick taps on the version open the developer panel where the build binds them.
+// changes it), the build's version, the player's id with a copy button, the music, sound and notification switches,
+// the privacy notice and the purchase that removes the advertisements; three quick taps on the version open the
+// developer panel where the build binds them.
 // The change-name popup takes one line of at most 20 characters; a name of only spaces is refused before anything
 // else happens. The name applied is written to the record and kept in ChangeNamePopupView::Name for the cutscenes'
 // speech. Both mediators and views live for the run once made; the settings view follows profile updates also
