@@ -639,15 +639,17 @@ void GameScreenMediator::OnFirstTimePurchaseClicked() {
 }
 
 void GameScreenMediator::OnPlayClicked() {
-    GameManager::isAdRewardClaimed = false;
-    if (soundBase) soundBase->PlayOneShot("play_button");
     UserData* record = userService ? userService->CurrentUser() : nullptr;
     const int lives = gameManager && gameManager->lives ? gameManager->lives->GetValue() : 0;
-    if (lives > 0 || (record && record->InfinityHealth)) {
-        if (uiService) uiService->ShowPopup<PregamePopupMediator>();
-        return;
+    if (uiService) {
+        if (lives > 0 || (record && record->InfinityHealth))
+            uiService->ShowPopup<PregamePopupMediator>();
+        else
+            uiService->ShowPopup<MoreLivesPopupMediator>();
     }
-    if (uiService) uiService->ShowPopup<MoreLivesPopupMediator>();
+    // A new level may use the out-of-moves advertisement again.
+    GameManager::isAdRewardClaimed = false;
+    if (soundBase) soundBase->PlayOneShot("play_button");
 }
 
 void GameScreenMediator::OnCameraClicked(bool on) {
