@@ -17,11 +17,11 @@
 #include "game/economy/ILivesTimer.h"
 #include "game/economy/PiggyBank.h"
 #include "game/economy/VIPController.h"
+#include "game/economy/events/EventController.h"
+#include "game/economy/events/EventMedallion.h"
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
-#include "game/economy/events/EventController.h"
-#include "game/economy/events/EventMedallion.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/PurchasesEnum.h"
@@ -812,6 +812,7 @@ void GameScreenMediator::GrantTutorialCoins(int coins) {
 }
 
 void GameScreenMediator::CompleteTutorial() {
+    CustomizationScreenMediator::disableCloseButton = false;
     if (UserData* record = userService ? userService->CurrentUser() : nullptr) record->TutorialStagesCompleted = 4;
     if (userNetHandler) userNetHandler->SetTutorialStage(4);
     // With the story's cutscenes off nothing selected a van on the way.
