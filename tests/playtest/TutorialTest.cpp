@@ -159,7 +159,8 @@ TEST(TutorialTest, ANewPlayerIsToldTheStoryAndLedByTapsToAFreeLobby) {
         EXPECT_EQ(stored()["TutorialStagesCompleted"], 3);
         // The kitchen's tray, made at the walls' purchase, keeps the player until the kitchen is bought.
         PlayFirstRun(game, 12, 14);
-        EXPECT_FALSE(Has(game.State()["buttons"], "Close"));
+        game.Do("until button Buy");
+        EXPECT_EQ(game.Do("tap Close")["error"], "no control Close");
         PlayFirstRun(game, 14);
         const Json lobby = game.LinesUntil("Camera");
         EXPECT_EQ(stored()["TutorialStagesCompleted"], 4);
