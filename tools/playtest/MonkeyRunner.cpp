@@ -97,12 +97,15 @@ public:
         Do("clock " + Start());
         if (!options_.newPlayer) Do(StageOfProgress());
         Do(FirstWait());
+        if (!options_.newPlayer && Roll(5) == 0) NearlyFinishedVan();
         int done = 0;
         for (; done < steps_ && !locked_; ++done) {
             engine::Json state = State();
             const engine::Json& buttons = state["buttons"];
             const int roll = Roll(100);
-            if (roll < 45 && buttons.is_array() && !buttons.empty()) {
+            if (roll < 3 && Purchase(state)) {
+                // done
+            } else if (roll < 45 && buttons.is_array() && !buttons.empty()) {
                 Do(Tap(buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>()));
                 Do("wait " + Seconds(0.1, 1.5));
             } else if (roll < 60) {
@@ -175,6 +178,58 @@ private:
                             {"TutorialStagesCompleted", stage}};
         Do("pref Lives " + std::to_string(Roll(6)));
         return "put users/me " + record.dump();
+    }
+
+    // A player set on the van: the price tag of a part not yet bought, twice, then a look and the buy button, each
+    // once it shows. False when no such price tag shows.
+    bool Purchase(const engine::Json& state) {
+        const engine::Json& van = state["van"];
+        if (!van.is_object() || !van["parts"].is_array()) return false;
+        std::vector<std::string> open;
+        for (const auto& part : van["parts"]) {
+            const auto& bought = part["bought"];
+            const bool any = bought.is_array() &&
+                             std::any_of(bought.begin(), bought.end(), [](const engine::Json& b) { return b == true; });
+            if (!any && Has(state["buttons"], part.value("object", std::string()))) open.push_back(part["object"]);
+        }
+        if (open.empty()) return false;
+        const std::string tag = open[static_cast<size_t>(Roll(static_cast<int>(open.size())))];
+        Do(Tap(tag));
+        Do(Tap(tag));
+        Do("wait 2");
+        const std::string look = "Look " + std::to_string(1 + Roll(3));
+        if (!Has(State()["buttons"], look)) return true;
+        Do(Tap(look));
+        Do("wait 0.3");
+        if (Has(State()["buttons"], "Buy")) Do("tap Buy");
+        Do("wait 1");
+        return true;
+    }
+
+    // A player one part away from finishing the van shown (once the story is over): its save with every part but
+    // one bought, and the game started again to read it.
+    void NearlyFinishedVan() {
+        const engine::Json state = State();
+        const engine::Json& record = state["record"];
+        const engine::Json& van = state["van"];
+        if (!record.is_object() || record.value("TutorialStagesCompleted", 0) < 4 || !van.is_object()) return;
+        const engine::Json& parts = van["parts"];
+        if (!parts.is_array() || parts.empty()) return;
+        const size_t open = static_cast<size_t>(Roll(static_cast<int>(parts.size())));
+        engine::Json list = engine::Json::array();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            engine::Json looks = engine::Json::array();
+            const size_t count = parts[i]["bought"].size();
+            const size_t chosen = static_cast<size_t>(Roll(static_cast<int>(std::max<size_t>(count, 1))));
+            for (size_t look = 0; look < count; ++look)
+                looks.push_back({{"WasBought", i != open && look == chosen}, {"WasRecustomized", false}});
+            list.push_back({{"Name", parts[i]["type"]}, {"VanObjects", looks}});
+        }
+        const engine::Json save{{"Name", van["name"]}, {"InteriorsList", list}};
+        Do("put users/me/VanSaves/" + van["name"].get<std::string>() + " " +
+           engine::Json{{"save", save.dump()}}.dump());
+        Do("restart");
+        Do(FirstWait());
     }
 
     // A new player's lobby opens under the story; its play button comes later.
