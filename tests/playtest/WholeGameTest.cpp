@@ -136,6 +136,9 @@ public:
             Do("autoplay");
             return;
         }
+        // The lobby's popups that come at given levels: the level each first came at.
+        for (const char* popup : {"GDPR", "RateUs", "FirstTimePurchase"})
+            if (Has(screens, popup)) firstAt.emplace(popup, Count(state["record"], "LastMatch2Level"));
         if (top == "DailyBonus") {
             ClaimDailyBonus(state);
             return;
@@ -159,20 +162,22 @@ public:
         Do("wait 0.4");
     }
 
+    // A due bonus claimed: the calendar moves on a day, and a second press pays nothing more.
     void ClaimDailyBonus(const Json& due) {
         const int day = Count(due["record"], "DailyRewardDay");
         Do("tap Claim\nwait 1.5");
-        Json claimed = Look();
+        const Json claimed = Look();
         EXPECT_NE(Count(claimed["record"], "DailyRewardDay"), day) << "the claim moved the calendar on";
+        Adopt(claimed, "the daily bonus");
         ++bonuses;
-        // A second press gives nothing more.
         Do("tap Claim", true);
         Do("wait 1");
+        ExpectPurses(Look(), "the daily bonus pressed again");
         for (int i = 0; i < 20 && Has(Look()["screens"], "DailyBonus"); ++i) {
             Do(Has(Look()["buttons"], "Collect") ? "tap Collect" : "tap Close", true);
             Do("wait 1");
         }
-        Adopt(Look(), "the daily bonus");
+        ExpectPurses(Look(), "the daily bonus collected");
     }
 
     // The story from its first line to a free lobby.
@@ -369,6 +374,90 @@ public:
         Settle();
     }
 
+    // The running events the lobby's medallions show: the delivery's free crate opened, the fishing tickets cast
+    // and their crates collected, the season's free rows reached claimed. Each pays once: a crate then waits out
+    // its cooldown, a row takes no second press.
+    void VisitEvents() {
+        const Json lobby = Look();
+        if (Has(lobby["buttons"], "DeliveryMedallion")) Delivery();
+        if (Has(Look()["buttons"], "FishingMedallion")) Fishing();
+        if (Has(Look()["buttons"], "Season")) Season();
+    }
+
+    void Delivery() {
+        Do("tap DeliveryMedallion");
+        if (UntilScreen({"DeliveryEvent"}) == "DeliveryEvent") {
+            Do("wait 3");
+            if (Has(Look()["buttons"], "Open")) {
+                Do("tap Open\nwait 1");
+                const Json opened = Look();
+                Adopt(opened, "the delivery's free crate");
+                EXPECT_FALSE(Has(opened["buttons"], "Open")) << "the free crate waits out its cooldown";
+                ++eventRewards;
+            }
+            Do("tap Back\nuntil button Play\nwait 1");
+        }
+        Settle();
+        ExpectPurses(Look(), "back from the delivery");
+    }
+
+    // The tickets the fishing screen shows, beside its title.
+    static int Tickets(const Json& state) {
+        const Json& texts = state["texts"];
+        for (size_t i = 0; i + 1 < texts.size(); ++i)
+            if (texts[i] == "Fishing" && !texts[i + 1].get<std::string>().empty() &&
+                std::isdigit(static_cast<unsigned char>(texts[i + 1].get<std::string>()[0])))
+                return std::stoi(texts[i + 1].get<std::string>());
+        return 0;
+    }
+
+    void Fishing() {
+        Do("tap FishingMedallion");
+        const std::string shown = UntilScreen({"FishingFreeTicket", "FishingEvent"});
+        if (shown == "FishingFreeTicket") {
+            Do("wait 1\ntap Collect");
+            UntilScreen({"FishingEvent"});
+        }
+        if (!shown.empty()) {
+            Do("until button Cast\nwait 0.5");
+            for (int cast = 0; cast < 8 && Tickets(Look()) > 0; ++cast) {
+                const int tickets = Tickets(Look());
+                // Every cast lands a crate: set down on the jetty, opened, collected, and the lake's screen is back.
+                Do("tap Cast\nuntil button Open\nwait 1");
+                for (int tap = 0; tap < 8 && Has(Look()["buttons"], "Open"); ++tap) Do("tap Open\nwait 1.5");
+                Do("until screen FishingEvent\nuntil button Cast\nwait 0.5");
+                const Json back = Look();
+                EXPECT_EQ(Tickets(back), tickets - 1) << "a cast spends one ticket";
+                Adopt(back, "a fishing crate");
+                ++eventRewards;
+            }
+            Do("tap Close\nuntil button Play\nwait 1");
+        }
+        Settle();
+        ExpectPurses(Look(), "back from the lake");
+    }
+
+    void Season() {
+        Do("tap Season");
+        if (UntilScreen({"VIP"}) == "VIP") {
+            Do("wait 2.5");
+            for (int claim = 0; claim < 30; ++claim) {
+                std::string row;
+                for (const Json& button : Look()["buttons"])
+                    if (button.get<std::string>().ends_with("/Free")) row = button.get<std::string>();
+                if (row.empty()) break;
+                Do("tap \"" + row + "\"\nwait 3");
+                const Json claimed = Look();
+                Adopt(claimed, "a season row");
+                EXPECT_FALSE(Has(claimed["buttons"], row)) << row << " claimed once";
+                ++eventRewards;
+            }
+            Do("tap VIPPopup/Panel/Close\nwait 2");
+        }
+        Settle();
+        ExpectPurses(Look(), "back from the season");
+    }
+
     // The game closed and started again on the same save, `hours` later.
     void Relaunch(double hours) {
         const Json before = Look();
@@ -387,8 +476,10 @@ public:
 
     Campaign campaign;
     std::set<std::string> screens;
+    std::map<std::string, int> firstAt;
     int coins = 0, crystals = 0;
-    int bonuses = 0, refills = 0, lifeWaits = 0, continues = 0, losses = 0, partsBought = 0, relaunches = 0;
+    int bonuses = 0, refills = 0, lifeWaits = 0, continues = 0, losses = 0, partsBought = 0, relaunches = 0,
+        eventRewards = 0;
 
 private:
     size_t errorsSeen_ = 0;
@@ -410,6 +501,7 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
 
     size_t van = 0;
     int wins = 0, stages = 0;
+    int64_t visited = 0;
     std::vector<int> levelsPlayed;
     for (int tries = 0; tries < 2000 && (van < campaign.vans.size() || stages < kEndlessStages); ++tries) {
         // Whatever the coins allow of the vans, in their order.
@@ -419,6 +511,12 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
             if (van < campaign.vans.size()) player.OpenVan(van, campaign.vans[van]);
         }
         if (van >= campaign.vans.size() && stages >= kEndlessStages) break;
+        // Once a day the events are visited.
+        const int64_t today = engine::DateTime::UtcNow().Ticks() / engine::TimeSpan::FromDays(1).Ticks();
+        if (today != visited) {
+            visited = today;
+            player.VisitEvents();
+        }
         player.GetALife();
         int played = 0;
         const int before = Count(player.Look()["record"], "LastMatch2Level");
@@ -446,12 +544,18 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
     EXPECT_GE(stages, kEndlessStages);
     const Json end = player.Look();
     EXPECT_EQ(Count(end["record"], "LastMatch2Level"), last);
+    // The terms are asked for once the third level is reached, the rating from the ninth and the first-time offer
+    // from the fifteenth, also after a first run full of scenes.
+    EXPECT_EQ(player.firstAt["GDPR"], 3);
+    EXPECT_EQ(player.firstAt["RateUs"], 9);
+    EXPECT_EQ(player.firstAt["FirstTimePurchase"], 15);
     for (const char* screen : {"Cutscene", "ChangeName", "Customization", "GameField", "Pregame", "LevelComplete",
-                               "Clients", "DesignComplete", "DailyBonus"})
+                               "Clients", "DesignComplete", "DailyBonus", "DeliveryEvent", "FishingEvent", "VIP"})
         EXPECT_TRUE(player.screens.count(screen)) << screen;
     std::cout << "wins " << wins << ", losses " << player.losses << ", continues " << player.continues
               << ", refills " << player.refills << ", waits for a life " << player.lifeWaits << ", parts "
               << player.partsBought << ", relaunches " << player.relaunches << ", daily bonuses " << player.bonuses
+              << ", event rewards " << player.eventRewards
               << ", coins " << player.coins << ", crystals " << player.crystals << ", days "
               << (engine::DateTime::UtcNow() - start).TotalSeconds() / 86400 << "\n";
 }
