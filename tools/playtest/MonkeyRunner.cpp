@@ -8,7 +8,8 @@
 // Every step is a line of the script language, so a failing session prints the script that repeats it. A press that
 // leaves the game (declining the terms) ends that run; the player starts the game again on the same save, which the
 // script marks with a "restart" line. Each session sets the clock at its first line, so its script repeats it
-// whenever it is run.
+// whenever it is run. Every state read is also checked for a balance below zero (a purse, a booster count, the
+// lives).
 #include "playtest/Harness.h"
 #include "playtest/Workers.h"
 
@@ -50,6 +51,11 @@ bool LooksLikeAWayOut(const std::string& name) {
     }
     return false;
 }
+
+// What the player holds that can never go below zero: the purses, the booster counts and, read apart, the lives.
+constexpr const char* kBalances[] = {"Coins",           "Crystals",      "PreLevelBooster1", "PreLevelBooster2",
+                                     "PreLevelBooster3", "LevelBooster1", "LevelBooster2",    "LevelBooster3",
+                                     "LevelBooster4"};
 
 // The game logs an error when an advertisement cannot be fetched; with the connection cut by the monkey itself
 // that is the expected answer, not a fault.
@@ -119,10 +125,14 @@ public:
             if (!online_) Do("online on");
             CheckWayBack();
         }
-        engine::Json result{{"steps", done}, {"errors", errors_.size()}, {"locks", locked_ ? 1 : 0}};
+        engine::Json result{{"steps", done},
+                            {"errors", errors_.size()},
+                            {"locks", locked_ ? 1 : 0},
+                            {"negatives", negatives_.size()}};
         result["screens"] = engine::Json(std::vector<std::string>(screens_.begin(), screens_.end()));
         if (!errors_.empty()) result["first_error"] = errors_.front();
-        if (!errors_.empty() || locked_) result["script"] = script_;
+        if (!negatives_.empty()) result["first_negative"] = negatives_.front();
+        if (!errors_.empty() || locked_ || !negatives_.empty()) result["script"] = script_;
         harness_->Quit();
         return result;
     }
@@ -181,6 +191,12 @@ private:
         engine::Json state = engine::Json::parse(harness_->Execute("state"), nullptr, false);
         if (state.is_discarded()) return {};
         for (const auto& screen : state["screens"]) screens_.insert(screen.get<std::string>());
+        const engine::Json& record = state["record"];
+        for (const char* field : kBalances)
+            if (record.is_object() && record[field].is_number() && record[field].get<double>() < 0)
+                negatives_.push_back(std::string(field) + " " + record[field].dump());
+        if (state["lives"].is_number() && state["lives"].get<double>() < 0)
+            negatives_.push_back("lives " + state["lives"].dump());
         const engine::Json& errors = state["errors"];
         if (errors.is_array()) {
             for (size_t i = seenErrors_; i < errors.size(); ++i) {
@@ -268,6 +284,7 @@ private:
     int steps_;
     std::vector<std::string> script_;
     std::vector<std::string> errors_;
+    std::vector<std::string> negatives_;  // each balance seen below zero, as "Coins -30"
     size_t seenErrors_ = 0;  // of the running game's log
     std::set<std::string> screens_;
     bool locked_ = false;
@@ -279,7 +296,7 @@ private:
 int RunMonkey(const Options& options, std::ostream& out) {
     const int total = std::max(1, options.steps);
     const size_t sessions = static_cast<size_t>((total + kStepsPerSession - 1) / kStepsPerSession);
-    int steps = 0, errors = 0, locks = 0;
+    int steps = 0, errors = 0, locks = 0, negatives = 0;
     std::set<std::string> screens;
     engine::Json firstFailure;
     engine::Json firstLock;
@@ -289,6 +306,7 @@ int RunMonkey(const Options& options, std::ostream& out) {
         steps += line.value("steps", 0);
         errors += line.value("errors", 0);
         locks += line.value("locks", 0);
+        negatives += line.value("negatives", 0);
         for (const auto& screen : line["screens"]) screens.insert(screen.get<std::string>());
         if (line.contains("script") && firstFailure.is_null()) firstFailure = line;
         // The first locked session too, when an error came first: each failure is repeated by its own script.
@@ -303,20 +321,21 @@ int RunMonkey(const Options& options, std::ostream& out) {
             return Session(session, options.seed * 7919ULL + i, std::min(kStepsPerSession, left)).Run();
         },
         tally);
-    engine::Json result{{"steps", steps}, {"errors", errors}, {"locks", locks}};
+    engine::Json result{{"steps", steps}, {"errors", errors}, {"locks", locks}, {"negatives", negatives}};
     result["screens"] = engine::Json(std::vector<std::string>(screens.begin(), screens.end()));
     // Each failing session's first error, once: one run may find several faults.
     if (!distinctErrors.empty())
         result["errors_seen"] = engine::Json(std::vector<std::string>(distinctErrors.begin(), distinctErrors.end()));
     if (!firstFailure.is_null()) {
         if (firstFailure.contains("first_error")) result["first_error"] = firstFailure["first_error"];
+        if (firstFailure.contains("first_negative")) result["first_negative"] = firstFailure["first_negative"];
         result["script"] = firstFailure["script"];
         // The game's own randomness is seeded as the run was, so the script repeats the failure.
         result["replay"] = "playtest --seed " + std::to_string(options.seed) + " script < SCRIPT";
         if (!firstLock.is_null() && firstLock != firstFailure["script"]) result["lock_script"] = firstLock;
     }
     out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return clean && errors == 0 && locks == 0 && steps == total ? 0 : 1;
+    return clean && errors == 0 && locks == 0 && negatives == 0 && steps == total ? 0 : 1;
 }
 
 }  // namespace playtest
