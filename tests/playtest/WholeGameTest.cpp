@@ -10,6 +10,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/DateTime.h"
+#include "game/cutscenes/CutscenesAsset.h"
 #include "game/puzzle/level/Level.h"
 #include "game/vans/VanTypes.h"
 #include "game/vans/VansConfig.h"
@@ -43,6 +44,7 @@ struct Campaign {
     };
     std::vector<Reward> levels;  // index 0 is level 1
     std::vector<std::string> vans;
+    std::set<std::string> scenes;  // the cutscene library's keys
 
     static Campaign Read() {
         Campaign campaign;
@@ -51,6 +53,8 @@ struct Campaign {
             campaign.levels.push_back(
                 {level->GetReward(LevelHandle::RewardType::Coins), level->GetReward(LevelHandle::RewardType::Crystals)});
         }
+        if (const auto* library = engine::Resources::Load<CutscenesAsset>("config/Cutscenes"))
+            for (const std::string& key : library->AllKeys()) campaign.scenes.insert(key);
         if (VansConfig* config = engine::Resources::Load<VansConfig>("config/VansConfig"))
             for (const VanContainer& van : config->VansContainers()) campaign.vans.push_back(VanTypeName(van.Type()));
         return campaign;
@@ -170,6 +174,9 @@ public:
         EXPECT_NE(Count(claimed["record"], "DailyRewardDay"), day) << "the claim moved the calendar on";
         Adopt(claimed, "the daily bonus");
         ++bonuses;
+        // One claim a day, relaunches or not.
+        const int64_t today = engine::DateTime::Now().Ticks() / engine::TimeSpan::FromDays(1).Ticks();
+        EXPECT_TRUE(claimDays_.insert(today).second) << "a second daily bonus on one day";
         Do("tap Claim", true);
         Do("wait 1");
         ExpectPurses(Look(), "the daily bonus pressed again");
@@ -247,6 +254,11 @@ public:
             return Outcome::NoLife;
         }
         Do("wait 1");
+        // The pregame names the level, or past the numbered run the stage.
+        const std::string title = number < static_cast<int>(campaign.levels.size())
+                                      ? "Level " + std::to_string(number)
+                                      : "Stage " + std::to_string(stage);
+        EXPECT_TRUE(Has(Look()["texts"], title)) << title;
         for (int i = 0; i < 6 && Do("follow")["followed"].get<bool>(); ++i) Do("wait 1");
         Do("tap Play");
         Do("until screen GameField");
@@ -342,7 +354,12 @@ public:
             Do("tap " + tag + "\ntap " + tag + "\nuntil button Buy\ntap \"Look " +
                std::to_string(look + 1) + "\"\ntap Buy");
             const bool last = p + 1 == parts.size();
-            WatchUntilBack(last);
+            // The client's scene of the part plays once when the library has one; the last part always has one,
+            // the client's send-off with the van handed over.
+            const size_t watched = WatchUntilBack(last);
+            EXPECT_EQ(watched, campaign.scenes.count(parts[p]["cutsceneKey"].get<std::string>())) << tag;
+            if (last) EXPECT_EQ(watched, 1u) << "no send-off";
+            scenesWatched += watched;
             coins -= price;
             ++partsBought;
             // The finished design pays its crystals as its popup opens.
@@ -458,6 +475,18 @@ public:
         ExpectPurses(Look(), "back from the season");
     }
 
+    // The game left in the background for `hours`, and brought back.
+    void Away(double hours) {
+        const Json before = Look();
+        Do("away " + std::to_string(hours * 3600) + "\nwait 3");
+        ++absences;
+        Settle();
+        const Json after = Look();
+        ExpectPurses(after, "back after hours away");
+        EXPECT_EQ(after["record"]["LastMatch2Level"], before["record"]["LastMatch2Level"]);
+        EXPECT_EQ(after["lives"], Count(after["record"], "MaxHealth")) << "hours away fill the lives";
+    }
+
     // The game closed and started again on the same save, `hours` later.
     void Relaunch(double hours) {
         const Json before = Look();
@@ -478,11 +507,12 @@ public:
     std::set<std::string> screens;
     std::map<std::string, int> firstAt;
     int coins = 0, crystals = 0;
-    int bonuses = 0, refills = 0, lifeWaits = 0, continues = 0, losses = 0, partsBought = 0, relaunches = 0,
-        eventRewards = 0;
+    int bonuses = 0, refills = 0, lifeWaits = 0, continues = 0, losses = 0, partsBought = 0, relaunches = 0, absences = 0,
+        eventRewards = 0, scenesWatched = 0;
 
 private:
     size_t errorsSeen_ = 0;
+    std::set<int64_t> claimDays_;
     int level_ = 0;
 };
 
@@ -532,6 +562,8 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
             player.Relaunch(14);
         else if (wins % 5 == 0)
             player.Relaunch(0);
+        else if (wins % 7 == 0)
+            player.Away(6);
         if (::testing::Test::HasFatalFailure()) return;
     }
 
@@ -554,7 +586,8 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
         EXPECT_TRUE(player.screens.count(screen)) << screen;
     std::cout << "wins " << wins << ", losses " << player.losses << ", continues " << player.continues
               << ", refills " << player.refills << ", waits for a life " << player.lifeWaits << ", parts "
-              << player.partsBought << ", relaunches " << player.relaunches << ", daily bonuses " << player.bonuses
+              << player.partsBought << ", relaunches " << player.relaunches << ", absences " << player.absences
+              << ", scenes " << player.scenesWatched << ", daily bonuses " << player.bonuses
               << ", event rewards " << player.eventRewards
               << ", coins " << player.coins << ", crystals " << player.crystals << ", days "
               << (engine::DateTime::UtcNow() - start).TotalSeconds() / 86400 << "\n";
