@@ -460,7 +460,8 @@ public:
             Do("wait 2.5");
             for (int claim = 0; claim < 30; ++claim) {
                 std::string row;
-                for (const Json& button : Look()["buttons"])
+                const Json rows = Look()["buttons"];
+                for (const Json& button : rows)
                     if (button.get<std::string>().ends_with("/Free")) row = button.get<std::string>();
                 if (row.empty()) break;
                 Do("tap \"" + row + "\"\nwait 3");
