@@ -84,6 +84,7 @@ public:
     Json Look() {
         Json state = Do("state");
         for (const Json& screen : state["screens"]) screens.insert(screen.get<std::string>());
+        for (const Json& event : state["events"]) ++events[event["name"].get<std::string>()];
         const Json& errors = state["errors"];
         for (size_t i = errorsSeen_; i < errors.size(); ++i) ADD_FAILURE() << "logged: " << errors[i].dump();
         errorsSeen_ = errors.size();
@@ -507,6 +508,7 @@ public:
     Campaign campaign;
     std::set<std::string> screens;
     std::map<std::string, int> firstAt;
+    std::map<std::string, int> events;  // analytics events by name, how many were sent
     int coins = 0, crystals = 0;
     int bonuses = 0, refills = 0, lifeWaits = 0, continues = 0, losses = 0, partsBought = 0, relaunches = 0, absences = 0,
         eventRewards = 0, scenesWatched = 0;
@@ -533,6 +535,7 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
     size_t van = 0;
     int wins = 0, stages = 0;
     int64_t visited = 0;
+    std::map<std::string, int> numberedRun;  // the analytics events sent until the endless run began
     std::vector<int> levelsPlayed;
     for (int tries = 0; tries < 2000 && (van < campaign.vans.size() || stages < kEndlessStages); ++tries) {
         // Whatever the coins allow of the vans, in their order.
@@ -551,6 +554,7 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
         player.GetALife();
         int played = 0;
         const int before = Count(player.Look()["record"], "LastMatch2Level");
+        if (before >= last && numberedRun.empty()) numberedRun = player.events;
         const Player::Outcome outcome = player.PlayLevel(played);
         if (outcome != Player::Outcome::Won) continue;
         ++wins;
@@ -577,6 +581,8 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
     EXPECT_GE(stages, kEndlessStages);
     const Json end = player.Look();
     EXPECT_EQ(Count(end["record"], "LastMatch2Level"), last);
+    // Each level of the numbered run told of its win once, relaunches or not.
+    for (int n = first; n < last; ++n) EXPECT_EQ(numberedRun["Level_Complete_" + std::to_string(n)], 1) << n;
     // The terms are asked for once the third level is reached, the rating from the ninth and the first-time offer
     // from the fifteenth, also after a first run full of scenes.
     EXPECT_EQ(player.firstAt["GDPR"], 3);
