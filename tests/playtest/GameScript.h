@@ -127,8 +127,7 @@ public:
     Json UntilVan(const std::string& name) {
         for (int step = 0; step < 240; ++step) {
             const Json state = State();
-            if (state["van"].is_object() && state["van"]["name"] == name && Has(state["buttons"], "Play"))
-                return state;
+            if (state["van"].is_object() && state["van"]["name"] == name && Has(state["buttons"], "Play")) return state;
             Run("wait 0.25");
         }
         ADD_FAILURE() << "the van " << name << " never came";

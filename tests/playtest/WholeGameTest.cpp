@@ -32,8 +32,8 @@ namespace {
 using scenario::Has;
 using scenario::Json;
 
-constexpr int kDesignReward = 50;   // crystals, once a van
-constexpr int kCrystalPrice = 50;   // of five more moves, and of a refill of lives
+constexpr int kDesignReward = 50;  // crystals, once a van
+constexpr int kCrystalPrice = 50;  // of five more moves, and of a refill of lives
 constexpr double kLifeSeconds = 1800;
 constexpr int kEndlessStages = 3;
 
@@ -50,8 +50,8 @@ struct Campaign {
         Campaign campaign;
         for (int n = 1; engine::Resources::Exists(Level::PathOf(n)); ++n) {
             const Level* level = engine::Resources::Load<Level>(Level::PathOf(n));
-            campaign.levels.push_back(
-                {level->GetReward(LevelHandle::RewardType::Coins), level->GetReward(LevelHandle::RewardType::Crystals)});
+            campaign.levels.push_back({level->GetReward(LevelHandle::RewardType::Coins),
+                                       level->GetReward(LevelHandle::RewardType::Crystals)});
         }
         if (const auto* library = engine::Resources::Load<CutscenesAsset>("config/Cutscenes"))
             for (const std::string& key : library->AllKeys()) campaign.scenes.insert(key);
@@ -90,9 +90,8 @@ public:
         errorsSeen_ = errors.size();
         const Json& record = state["record"];
         if (record.is_object()) {
-            for (const char* field :
-                 {"Coins", "Crystals", "PreLevelBooster1", "PreLevelBooster2", "PreLevelBooster3", "LevelBooster1",
-                  "LevelBooster2", "LevelBooster3", "LevelBooster4"})
+            for (const char* field : {"Coins", "Crystals", "PreLevelBooster1", "PreLevelBooster2", "PreLevelBooster3",
+                                      "LevelBooster1", "LevelBooster2", "LevelBooster3", "LevelBooster4"})
                 EXPECT_GE(Count(record, field), 0) << field;
             EXPECT_GE(Count(record, "LastMatch2Level"), level_) << "the level went back";
             level_ = std::max(level_, Count(record, "LastMatch2Level"));
@@ -256,9 +255,8 @@ public:
         }
         Do("wait 1");
         // The pregame names the level, or past the numbered run the stage.
-        const std::string title = number < static_cast<int>(campaign.levels.size())
-                                      ? "Level " + std::to_string(number)
-                                      : "Stage " + std::to_string(stage);
+        const std::string title = number < static_cast<int>(campaign.levels.size()) ? "Level " + std::to_string(number)
+                                                                                    : "Stage " + std::to_string(stage);
         EXPECT_TRUE(Has(Look()["texts"], title)) << title;
         for (int i = 0; i < 6 && Do("follow")["followed"].get<bool>(); ++i) Do("wait 1");
         Do("tap Play");
@@ -352,8 +350,8 @@ public:
             if (coins < price) return false;
             const std::string tag = "\"" + Tag(parts[p]) + "\"";
             const int look = static_cast<int>(p % 3);
-            Do("tap " + tag + "\ntap " + tag + "\nuntil button Buy\ntap \"Look " +
-               std::to_string(look + 1) + "\"\ntap Buy");
+            Do("tap " + tag + "\ntap " + tag + "\nuntil button Buy\ntap \"Look " + std::to_string(look + 1) +
+               "\"\ntap Buy");
             const bool last = p + 1 == parts.size();
             // The client's scene of the part plays once when the library has one; the last part always has one,
             // the client's send-off with the van handed over.
@@ -510,8 +508,8 @@ public:
     std::map<std::string, int> firstAt;
     std::map<std::string, int> events;  // analytics events by name, how many were sent
     int coins = 0, crystals = 0;
-    int bonuses = 0, refills = 0, lifeWaits = 0, continues = 0, losses = 0, partsBought = 0, relaunches = 0, absences = 0,
-        eventRewards = 0, scenesWatched = 0;
+    int bonuses = 0, refills = 0, lifeWaits = 0, continues = 0, losses = 0, partsBought = 0, relaunches = 0,
+        absences = 0, eventRewards = 0, scenesWatched = 0;
 
 private:
     size_t errorsSeen_ = 0;
@@ -539,10 +537,10 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
     std::vector<int> levelsPlayed;
     for (int tries = 0; tries < 2000 && (van < campaign.vans.size() || stages < kEndlessStages); ++tries) {
         // Whatever the coins allow of the vans, in their order.
-        while (van < campaign.vans.size() && player.Renovate()) {
+        while (van < campaign.vans.size()) {
             SCOPED_TRACE(campaign.vans[van]);
-            ++van;
-            if (van < campaign.vans.size()) player.OpenVan(van, campaign.vans[van]);
+            if (!player.Renovate()) break;
+            if (++van < campaign.vans.size()) player.OpenVan(van, campaign.vans[van]);
         }
         if (van >= campaign.vans.size() && stages >= kEndlessStages) break;
         // Once a day the events are visited.
@@ -558,8 +556,10 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
         const Player::Outcome outcome = player.PlayLevel(played);
         if (outcome != Player::Outcome::Won) continue;
         ++wins;
-        if (before >= last) ++stages;
-        else levelsPlayed.push_back(played);
+        if (before >= last)
+            ++stages;
+        else
+            levelsPlayed.push_back(played);
         // Now and then the game is closed: started again at once, the next morning, or days later.
         if (wins % 40 == 0)
             player.Relaunch(24 * 3 + 5);
@@ -569,7 +569,8 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
             player.Relaunch(0);
         else if (wins % 7 == 0)
             player.Away(6);
-        if (::testing::Test::HasFatalFailure()) return;
+        // The first fault ends the play, so that what follows it does not bury it.
+        if (::testing::Test::HasFailure()) break;
     }
 
     // Every level after the story's was won once, in its order; the numbered run ends with the win of the level
@@ -581,6 +582,8 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
     EXPECT_GE(stages, kEndlessStages);
     const Json end = player.Look();
     EXPECT_EQ(Count(end["record"], "LastMatch2Level"), last);
+    const double days = (engine::DateTime::UtcNow() - start).TotalSeconds() / 86400;
+    EXPECT_GE(days, 14) << "weeks of play";
     // Each level of the numbered run told of its win once, relaunches or not.
     for (int n = first; n < last; ++n) EXPECT_EQ(numberedRun["Level_Complete_" + std::to_string(n)], 1) << n;
     // The terms are asked for once the third level is reached, the rating from the ninth and the first-time offer
@@ -591,13 +594,12 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
     for (const char* screen : {"Cutscene", "ChangeName", "Customization", "GameField", "Pregame", "LevelComplete",
                                "Clients", "DesignComplete", "DailyBonus", "DeliveryEvent", "FishingEvent", "VIP"})
         EXPECT_TRUE(player.screens.count(screen)) << screen;
-    std::cout << "wins " << wins << ", losses " << player.losses << ", continues " << player.continues
-              << ", refills " << player.refills << ", waits for a life " << player.lifeWaits << ", parts "
-              << player.partsBought << ", relaunches " << player.relaunches << ", absences " << player.absences
-              << ", scenes " << player.scenesWatched << ", daily bonuses " << player.bonuses
-              << ", event rewards " << player.eventRewards
-              << ", coins " << player.coins << ", crystals " << player.crystals << ", days "
-              << (engine::DateTime::UtcNow() - start).TotalSeconds() / 86400 << "\n";
+    std::cout << "wins " << wins << ", losses " << player.losses << ", continues " << player.continues << ", refills "
+              << player.refills << ", waits for a life " << player.lifeWaits << ", parts " << player.partsBought
+              << ", relaunches " << player.relaunches << ", absences " << player.absences << ", scenes "
+              << player.scenesWatched << ", daily bonuses " << player.bonuses << ", event rewards "
+              << player.eventRewards << ", coins " << player.coins << ", crystals " << player.crystals << ", days "
+              << days << "\n";
 }
 
 }  // namespace
