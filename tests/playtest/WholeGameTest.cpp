@@ -212,11 +212,13 @@ public:
         return "";
     }
 
-    // A life to play with: bought with crystals when the player has plenty, else waited for, the game left aside.
+    // A life to play with: waited for, the game left aside, or, by a player tired of waiting twice, a refill
+    // bought with crystals.
     void GetALife() {
         Json state = Look();
         if (state["lives"].is_number() && state["lives"].get<int>() > 0) return;
-        if (crystals >= 2 * kCrystalPrice) {
+        if (crystals >= kCrystalPrice && waitedSinceRefill_ >= 2) {
+            waitedSinceRefill_ = 0;
             Do("tap Lives");
             if (UntilScreen({"MoreLives"}) == "MoreLives") {
                 Do("wait 1\ntap Refill\nwait 2");
@@ -233,6 +235,7 @@ public:
         Do("wait 1");
         state = Look();
         ++lifeWaits;
+        ++waitedSinceRefill_;
         EXPECT_GE(state["lives"].get<int>(), 1) << "half an hour away brings a life";
         Settle();
     }
@@ -292,6 +295,7 @@ public:
             }
             if (how == "out_of_moves") {
                 Do("until screen OutOfMoves\nwait 1");
+                Look();
                 int left = 0;
                 for (const Json& goal : result["goals"]) left += std::max(0, goal["count"].get<int>());
                 if (bought < 2 && left <= 6 && crystals >= 2 * kCrystalPrice) {
@@ -514,6 +518,7 @@ public:
 private:
     size_t errorsSeen_ = 0;
     std::set<int64_t> claimDays_;
+    int waitedSinceRefill_ = 0;  // waits for a life since the last refill
     int level_ = 0;
 };
 
@@ -591,8 +596,9 @@ TEST(WholeGameTest, APlayerGoesFromAnEmptySaveThroughEveryLevelAndVanIntoTheEndl
     EXPECT_EQ(player.firstAt["GDPR"], 3);
     EXPECT_EQ(player.firstAt["RateUs"], 9);
     EXPECT_EQ(player.firstAt["FirstTimePurchase"], 15);
-    for (const char* screen : {"Cutscene", "ChangeName", "Customization", "GameField", "Pregame", "LevelComplete",
-                               "Clients", "DesignComplete", "DailyBonus", "DeliveryEvent", "FishingEvent", "VIP"})
+    for (const char* screen :
+         {"Cutscene", "ChangeName", "Customization", "GameField", "Pregame", "LevelComplete", "Clients",
+          "DesignComplete", "DailyBonus", "DeliveryEvent", "FishingEvent", "VIP", "OutOfMoves"})
         EXPECT_TRUE(player.screens.count(screen)) << screen;
     std::cout << "wins " << wins << ", losses " << player.losses << ", continues " << player.continues << ", refills "
               << player.refills << ", waits for a life " << player.lifeWaits << ", parts " << player.partsBought
