@@ -131,7 +131,15 @@ bool GameScreenView::AtAnEvent() {
 }
 
 bool GameScreenView::LobbyInFront() const {
-    return !LevelInFront() && !InFront<PregamePopupMediator>(uiService) && !InFront<CutsceneViewMediator>(uiService);
+    return !LevelInFront() && !InFront<PregamePopupMediator>(uiService) && !CutsceneInFront();
+}
+
+// The cutscene overlay stays shown for the UI service once its cutscene has ended (it hides only its view), so it
+// stands in front while it is on its way and while its view shows, not for the rest of the run.
+bool GameScreenView::CutsceneInFront() const {
+    if (!InFront<CutsceneViewMediator>(uiService)) return false;
+    const CutsceneView* overlay = uiService->TryToGetWindow<CutsceneViewMediator>()->ViewInstance();
+    return !overlay || overlay->GetEntity().ActiveSelf();
 }
 
 template <typename... A>
