@@ -390,7 +390,13 @@ int RunMonkey(const Options& options, std::ostream& out) {
     engine::Json firstFailure;
     engine::Json firstLock;
     std::set<std::string> distinctErrors;
+    engine::Json died = engine::Json::array();
     auto tally = [&](const engine::Json& line) {
+        if (line.contains("died")) {
+            // Its session's seed runs it again alone: playtest --seed S monkey --steps N --jobs 1 from that seed.
+            died.push_back({{"session", line["job"]}, {"died", line["died"]}});
+            return;
+        }
         if (line.contains("first_error")) distinctErrors.insert(line["first_error"].get<std::string>());
         steps += line.value("steps", 0);
         errors += line.value("errors", 0);
@@ -417,6 +423,7 @@ int RunMonkey(const Options& options, std::ostream& out) {
                         {"levels_won", levelsWon},
                         {"daily_rewards", dailyRewards}};
     result["screens"] = engine::Json(std::vector<std::string>(screens.begin(), screens.end()));
+    if (!died.empty()) result["died"] = died;
     // Each failing session's first error, once: one run may find several faults.
     if (!distinctErrors.empty())
         result["errors_seen"] = engine::Json(std::vector<std::string>(distinctErrors.begin(), distinctErrors.end()));

@@ -42,7 +42,16 @@ bool RunInWorkers(size_t jobs, int workers, const std::function<engine::Json(siz
                     _exit(0);
                 }
                 int code = 0;
-                if (job < 0 || waitpid(job, &code, 0) < 0 || !WIFEXITED(code) || WEXITSTATUS(code) != 0) status = 1;
+                if (job < 0 || waitpid(job, &code, 0) < 0 || !WIFEXITED(code) || WEXITSTATUS(code) != 0) {
+                    status = 1;
+                    // A job that died wrote no answer: its line says which job and how, so that it can be found.
+                    const std::string how = job < 0             ? "not started"
+                                            : WIFSIGNALED(code) ? "signal " + std::to_string(WTERMSIG(code))
+                                            : WIFEXITED(code)   ? "exit " + std::to_string(WEXITSTATUS(code))
+                                                                : "lost";
+                    const std::string line = engine::Json{{"job", i}, {"died", how}}.dump() + "\n";
+                    std::fputs(line.c_str(), sink);
+                }
             }
             std::fclose(sink);
             _exit(status);
