@@ -1,6 +1,7 @@
 // The monkey and the tour against the real game: random presses from random stages of progress, or through a new
-// player's first-run story, log no error, never take a balance below zero and always leave a way back to the lobby,
-// and the tour reaches and pictures every screen it knows the way to.
+// player's first-run story, log no error (nor break the audits: no balance below zero, no reward twice), always
+// leave a way back to the lobby and reach the screens a player meets, and the tour reaches and pictures every
+// screen it knows the way to.
 #include "playtest/Harness.h"
 
 #include "game/GameTypes.h"
@@ -38,7 +39,6 @@ TEST(MonkeyTest, RandomPlayLogsNoErrorAndAlwaysFindsTheWayBack) {
     EXPECT_EQ(result["steps"], 800);
     EXPECT_EQ(result["errors"], 0) << result.value("first_error", "");
     EXPECT_EQ(result["locks"], 0) << result["script"].dump();
-    EXPECT_EQ(result["negatives"], 0) << result.value("first_negative", "") << ": " << result["script"].dump();
     // Short as it is, the walk reaches the lobby's screens, a level and its ends, the shop and the events.
     for (const char* screen : {"Game", "Pregame", "GameField", "LevelComplete", "Shop", "Settings", "Clients",
                                "Customization", "DailyBonus", "VIP"})
@@ -58,7 +58,6 @@ TEST(MonkeyTest, ANewPlayerTappingWildlyThroughTheStoryCanAlwaysFinishIt) {
     EXPECT_EQ(status, 0) << out.str();
     EXPECT_EQ(result["errors"], 0) << result.value("first_error", "");
     EXPECT_EQ(result["locks"], 0) << result["script"].dump();
-    EXPECT_EQ(result["negatives"], 0) << result.value("first_negative", "");
     for (const char* screen : {"Cutscene", "ChangeName", "Customization", "GameField"})
         EXPECT_NE(std::find(result["screens"].begin(), result["screens"].end(), screen), result["screens"].end())
             << screen << ": " << result["screens"].dump();
