@@ -1,7 +1,7 @@
 // The monkey and the tour against the real game: random presses from random stages of progress, or through a new
-// player's first-run story, log no error (nor break the audits: no balance below zero, no reward twice), always
-// leave a way back to the lobby and reach the screens a player meets, and the tour reaches and pictures every
-// screen it knows the way to.
+// player's first-run story, log no error, never take a balance below zero nor pay a reward twice (the monkey counts
+// those as errors) and always leave a way back to the lobby, and the tour reaches and pictures every screen it knows
+// the way to.
 #include "playtest/Harness.h"
 
 #include "game/GameTypes.h"
