@@ -171,7 +171,7 @@ TEST_F(HostedStoreTest, AFieldUpdateThatMeetsAConflictIsAppliedToTheNewestDocume
     Run(Store().Merge(Me(), {{"Coins", 10}, {"Crystals", 1}}));
     platform.SetOnline(false);
     auto write = Store().Update(Me(), {{"Coins", 11}});
-    server->MergeFields(Database(), "player", {{"Crystals", 50}, {"Name", "granted elsewhere"}});
+    ASSERT_TRUE(server->MergeFields(Database(), "player", {{"Crystals", 50}, {"Name", "granted elsewhere"}}));
     platform.SetOnline(true);
     Run(write);
     EXPECT_EQ(server->Fields(Database(), "player"),
@@ -188,11 +188,11 @@ TEST_F(HostedStoreTest, ChangesMadeOnTheServerReachListenersWithinTwoSeconds) {
     ASSERT_TRUE(Eventually([&] { return !settings.empty() && !record.empty(); }));
     EXPECT_EQ(settings.back()["OutOfMovesCrystalsCost"], 50);
 
-    server->MergeFields("settings", "general", {{"OutOfMovesCrystalsCost", 75}});
-    server->MergeFields(Database(), "player", {{"Coins", 505}});
+    ASSERT_TRUE(server->MergeFields("settings", "general", {{"OutOfMovesCrystalsCost", 75}}));
+    ASSERT_TRUE(server->MergeFields(Database(), "player", {{"Coins", 505}}));
     EXPECT_TRUE(Eventually([&] { return settings.back()["OutOfMovesCrystalsCost"] == 75; }, 2.0));
     EXPECT_TRUE(Eventually([&] { return record.back()["Coins"] == 505; }, 2.0));
-    server->MergeFields("settings", "general", {{"OutOfMovesCrystalsCost", 50}});
+    ASSERT_TRUE(server->MergeFields("settings", "general", {{"OutOfMovesCrystalsCost", 50}}));
     a.Stop();
     b.Stop();
 }
