@@ -75,6 +75,7 @@ constexpr const char* kWatched[] = {"Crystals", "Coins", "RemoveAdsState", "Sess
                                     "Receipts", "TutorialStagesCompleted"};
 // Game seconds the relaunch may take to show a working lobby or tutorial.
 constexpr double kReadySeconds = 120;
+constexpr int kReadyRealSeconds = 60;
 // Game seconds a paid purchase may take to be delivered.
 constexpr double kDeliverySeconds = 5;
 
@@ -203,7 +204,7 @@ public:
         }
         if (harness_) harness_->Quit();
         harness_.reset();
-        if (server_) CompareWithServer();
+        if (server_ && last_) CompareWithServer();
         Finish();
     }
 
@@ -316,10 +317,17 @@ private:
         return answer;
     }
 
-    // The lobby's window is up with something to tap, nothing loading over it.
+    // The lobby's window is up with something to tap, nothing loading over it. On a server the game may wait for
+    // answers that come in real time: there the wait is at least kReadyRealSeconds of it as well.
     bool ReachReady() {
-        for (double waited = 0; waited < kReadySeconds; waited += 0.5) {
-            Json state = State();
+        Json state;
+        const auto begun = Clock::now();
+        auto waiting = [&](double waited) {
+            return waited < kReadySeconds || (server_ && Clock::now() - begun < std::chrono::seconds(kReadyRealSeconds));
+        };
+        for (double waited = 0; waiting(waited); waited += 0.5) {
+            if (server_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            state = State();
             const Json& screens = state["screens"];
             if (Has(screens, "Game") && !Has(screens, "Loading") && state["buttons"].is_array() &&
                 !state["buttons"].empty()) {
@@ -328,7 +336,10 @@ private:
             }
             Do("wait 0.5");
         }
-        Problem("no working lobby or tutorial after " + std::to_string(static_cast<int>(kReadySeconds)) + " s");
+        Problem("no working lobby or tutorial after " + std::to_string(static_cast<int>(kReadySeconds)) +
+                " s of play" + (server_ ? " and " + std::to_string(kReadyRealSeconds) + " s of real time" : "") +
+                ": screens " + state["screens"].dump() + ", buttons " + state["buttons"].dump() + ", texts " +
+                state["texts"].dump());
         return false;
     }
 
@@ -388,7 +399,7 @@ private:
             std::string name = Has(buttons, "Play") ? "Play" : buttons[Roll(buttons.size())].get<std::string>();
             if (name == "Buy") name = "Cancel";  // a sheet left open by the kill: no payment for the check
             const Json before = seen(state);
-            Act({{"tap", name}}, Tap(name));
+            Act({{"tap", name}}, Tap(name), false);
             for (int i = 0; i < 6; ++i) {
                 if (seen(State()) != before) {
                     Send({{"taps", true}});
@@ -406,10 +417,13 @@ private:
     double Between(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
     std::string Seconds(double from, double to) { return std::to_string(std::round(Between(from, to) * 100) / 100); }
 
-    // Reports the action, then does it: the parent knows what was under way when it killed.
-    void Act(const Json& action, const std::string& line) {
+    // Reports the action, then does it: the parent knows what was under way when it killed. With the purchase
+    // sheet open, any action may press its Buy (a tap anywhere may land on it).
+    Json Act(Json action, const std::string& line, bool sheetOpen) {
+        if (sheetOpen) action["sheet"] = true;
         Send({{"action", action}});
         Do(line);
+        return action;
     }
 
     Json SettleAfter(const Json& action, const Json& before) {
@@ -466,8 +480,7 @@ private:
             line = "away " + Seconds(5, 3600);
             action = {{"away", true}};
         }
-        Act(action, line);
-        return SettleAfter(action, rest);
+        return SettleAfter(Act(action, line, Has(buttons, "Buy")), rest);
     }
 
     // What the last round saw at rest, and the action it began, against what the kill left committed.
@@ -498,7 +511,7 @@ private:
     void CheckPayments(const Json& before, const Json& actions, const Json& after, bool killed) {
         int buys = 0;
         for (const Json& action : actions)
-            if (action.value("tap", std::string()) == "Buy") ++buys;
+            if (action.value("tap", std::string()) == "Buy" || action.value("sheet", false)) ++buys;
         const bool onlyBuys = buys == static_cast<int>(actions.size());
         int payments = 0, crystals = 0, delivered = 0;
         bool noAds = false;
@@ -516,7 +529,7 @@ private:
         }
         if (payments > buys)
             Problem(std::string(killed ? "killed: " : "") + std::to_string(payments) + " payments taken for " +
-                    std::to_string(buys) + " taps on the purchase sheet's Buy, across " + actions.dump());
+                    std::to_string(buys) + " actions on the purchase sheet, across " + actions.dump());
         if (noAds && Part(after, "record").value("RemoveAdsState", false) != true)
             Problem("the ad-free purchase was confirmed and the ads were not removed");
         // Only a sheet's Buy (or nothing at all) leaves the crystals to the purchases alone.
