@@ -13,10 +13,13 @@
 //    missing: the session count and the level reached never go back, the receipts only grow, and no payment
 //    leaves the ledger.
 //  - Every payment has its goods. The store's ledger records each payment ("paid") and its delivery
-//    ("confirmed"). Between two moments at rest, or between the last rest and the kill, only a tap on the purchase
-//    sheet's Buy may add a payment, at most one; a confirmed payment comes with exactly the crystals its product
-//    grants and the ad-free state it buys; a payment left unconfirmed by the kill carries no goods yet and is
-//    delivered once when the game starts again.
+//    ("confirmed"). Between two moments at rest, or between the last rest and the kill, only an action with the
+//    purchase sheet open (its Buy tapped, or a tap that may land on it) may add a payment, one each; a confirmed
+//    payment comes with exactly the crystals its product grants and the ad-free state it buys; a payment left
+//    unconfirmed by the kill carries no goods yet and is delivered once when the game starts again. Coins, which
+//    buy van parts alone, never go down without a part bought or recustomised in the van saves.
+//
+// TILVARO_KILLS_LOG=1 leaves the rounds' log on standard error.
 //
 // With --server the lanes' devices keep their record on a document server, reached through a proxy that cuts
 // connections and loses or garbles answers; "auto" starts the project's test server. At the end each device
@@ -40,6 +43,7 @@
 #include "testserver/DocumentServer.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <signal.h>
@@ -92,8 +96,44 @@ std::string Tap(const std::string& name) {
     return name.find(' ') == std::string::npos ? "tap " + name : "tap \"" + name + "\"";
 }
 
-// A record's watched fields and the ledger, counted by product and state: what the checks compare.
-Json Snapshot(const Json& record, const platform::LocalStore& store) {
+// The van parts bought and recustomised over the van saves, the goods that coins buy; -1 when the saves could not
+// be read.
+int VanGoods(const std::optional<std::vector<platform::DocumentSnapshot>>& saves) {
+    if (!saves) return -1;
+    int goods = 0;
+    for (const platform::DocumentSnapshot& save : *saves) {
+        const Json& text = save.Data().value("save", Json());
+        if (!text.is_string()) continue;
+        const Json parsed = Json::parse(text.get<std::string>(), nullptr, false);
+        if (!parsed.is_object()) continue;
+        for (const Json& part : parsed.value("InteriorsList", Json::array())) {
+            if (!part.is_object()) continue;
+            for (const Json& variant : part.value("VanObjects", Json::array())) {
+                if (!variant.is_object()) continue;
+                goods += variant.value("WasBought", false) ? 1 : 0;
+                goods += variant.value("WasRecustomized", false) ? 1 : 0;
+            }
+        }
+    }
+    return goods;
+}
+
+// Reads this device's van saves, running frames (by `frame`) until they are answered.
+std::optional<std::vector<platform::DocumentSnapshot>> ReadVanSaves(platform::Platform& device,
+                                                                     const std::function<void()>& frame) {
+    const std::string path = "users/" + device.ThisDevice().UniqueId() + "/VanSaves";
+    engine::Task<std::vector<platform::DocumentSnapshot>> read = device.Documents().GetCollection(path);
+    for (int i = 0; i < 90 && !read.IsDone(); ++i) frame();
+    if (!read.IsDone()) return std::nullopt;
+    try {
+        return read.Result();
+    } catch (const std::exception&) {
+        return std::vector<platform::DocumentSnapshot>{};  // none on this device yet
+    }
+}
+
+// A record's watched fields, the van goods and the ledger, counted by product and state: what the checks compare.
+Json Snapshot(const Json& record, int vanGoods, const platform::LocalStore& store) {
     Json fields = Json::object();
     for (const char* name : kWatched) {
         if (record.is_object() && record.contains(name)) fields[name] = record[name];
@@ -104,7 +144,7 @@ Json Snapshot(const Json& record, const platform::LocalStore& store) {
         if (!counts.is_object()) counts = Json::object();
         counts[entry.state] = counts.value(entry.state, 0) + 1;
     }
-    return {{"record", fields}, {"ledger", ledger}};
+    return {{"record", fields}, {"ledger", ledger}, {"vans", vanGoods}};
 }
 
 // A snapshot's part ("record" or "ledger"), an empty object when it has none.
@@ -292,7 +332,8 @@ private:
                                                    });
         for (int i = 0; i < 60 && !record; ++i) runtime.Frame(1.0 / 30);
         listening.Stop();
-        Json snapshot = Snapshot(record.value_or(Json()), device.Store());
+        const int vans = VanGoods(ReadVanSaves(device, [&] { runtime.Frame(1.0 / 30); }));
+        Json snapshot = Snapshot(record.value_or(Json()), vans, device.Store());
         device.Close();
         return snapshot;
     }
@@ -353,7 +394,8 @@ private:
         };
         for (double waited = 0; paid() && waited < kDeliverySeconds; waited += 0.25) Do("wait 0.25");
         Do("wait 0.3");
-        return Snapshot(record_, harness_->Platform().Store());
+        const int vans = VanGoods(ReadVanSaves(harness_->Platform(), [&] { Do("wait 0.05"); }));
+        return Snapshot(record_, vans, harness_->Platform().Store());
     }
 
     // Every payment the kill left unconfirmed is delivered, once, with its goods, before the player taps.
@@ -422,7 +464,11 @@ private:
     Json Act(Json action, const std::string& line, bool sheetOpen) {
         if (sheetOpen) action["sheet"] = true;
         Send({{"action", action}});
-        Do(line);
+        for (size_t at = 0, end; at <= line.size(); at = end + 1) {
+            end = line.find('\n', at);
+            if (end == std::string::npos) end = line.size();
+            Do(line.substr(at, end - at));
+        }
         return action;
     }
 
@@ -465,10 +511,15 @@ private:
         } else if (roll < 40) {
             line = "follow";
             action = {{"follow", true}};
-        } else if (roll < 75 && !names.empty()) {
+        } else if (roll < 60 && !names.empty()) {
             const std::string name = names[Roll(names.size())];
             line = Tap(name);
             action = {{"tap", name}};
+        } else if (roll < 75 && !names.empty()) {
+            // Twice: a van's task icon brings the part close, then opens its looks.
+            const std::string name = names[Roll(names.size())];
+            line = Tap(name) + "\n" + Tap(name);
+            action = {{"tap", name}, {"twice", true}};
         } else if (roll < 85) {
             line = "tap-at " + std::to_string(Roll(static_cast<size_t>(options_.width))) + " " +
                    std::to_string(Roll(static_cast<size_t>(options_.height)));
@@ -480,7 +531,7 @@ private:
             line = "away " + Seconds(5, 3600);
             action = {{"away", true}};
         }
-        return SettleAfter(Act(action, line, Has(buttons, "Buy")), rest);
+        return SettleAfter(Act(action, line, Has(buttons, "Buy") && Has(buttons, "Cancel")), rest);
     }
 
     // What the last round saw at rest, and the action it began, against what the kill left committed.
@@ -511,7 +562,7 @@ private:
     void CheckPayments(const Json& before, const Json& actions, const Json& after, bool killed) {
         int buys = 0;
         for (const Json& action : actions)
-            if (action.value("tap", std::string()) == "Buy" || action.value("sheet", false)) ++buys;
+            if (action.value("sheet", false)) ++buys;
         const bool onlyBuys = buys == static_cast<int>(actions.size());
         int payments = 0, crystals = 0, delivered = 0;
         bool noAds = false;
@@ -541,6 +592,17 @@ private:
             Send({{"purchase", delivered}, {"killed", killed}});
         }
         if (killed && payments > delivered) Send({{"purchase_unconfirmed", payments - delivered}});
+        // Coins are spent on van parts alone: coins gone with no part bought are coins lost. (A restarted story
+        // takes all coins and parts back together.)
+        const int vansBefore = before.value("vans", -1), vansAfter = after.value("vans", -1);
+        const int coinsBefore = Field(before, "Coins"), coinsAfter = Field(after, "Coins");
+        if (vansBefore >= 0 && vansAfter >= 0 && coinsAfter < coinsBefore && !(coinsAfter == 0 && vansAfter == 0)) {
+            if (vansAfter <= vansBefore)
+                Problem(std::string(killed ? "killed: " : "") + std::to_string(coinsBefore - coinsAfter) +
+                        " coins spent with no van part to show for them, across " + actions.dump());
+            else
+                Send({{"coins_spent", coinsBefore - coinsAfter}});
+        }
     }
 
     Options options_;
@@ -631,7 +693,7 @@ private:
             close(fds[0]);
             int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, 1);
-            if (!std::getenv("KILLS_STDERR")) dup2(quiet, 2);
+            if (!std::getenv("TILVARO_KILLS_LOG")) dup2(quiet, 2);
             engine::Log::SetPrintLevel(engine::LogLevel::Error);
             Round(options_, state_, round, fds[1], server_, !kill).Run();
         }
@@ -668,13 +730,14 @@ private:
             }
             if (line.contains("action")) {
                 pendingAfterRest.push_back(line["action"]);
-                if (kill && atPurchase && line["action"].value("tap", std::string()) == "Buy" && !purchase) {
+                if (kill && atPurchase && line["action"].value("sheet", false) && !purchase) {
                     purchase = true;
                     killAt = Clock::now() + std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random_));
                 }
             }
             if (line.contains("purchase")) Add(line.value("killed", false) ? "purchases_checked_after_kill" : "purchases_checked", line["purchase"].get<int>());
             if (line.contains("purchase_unconfirmed")) Add("purchases_paid_at_kill");
+            if (line.contains("coins_spent")) Add("coin_purchases_checked");
             if (line.contains("compared")) {
                 figures_["documents_compared"] = line["compared"];
                 figures_["documents_equal"] = line["equal"];
