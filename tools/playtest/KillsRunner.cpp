@@ -47,11 +47,15 @@
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -221,12 +225,12 @@ public:
     [[noreturn]] void Run() {
         // The committed state, read as the game reads it when it starts, before anything of this run writes.
         const Json committed = ReadCommitted();
-        Send({{"committed", committed}});
         Options options = options_;
         options.now = lane_.clock;
         options.seed = options_.seed * 7919ULL + static_cast<uint64_t>(random_() % 100000);
         harness_ = std::make_unique<Harness>(options);
         goods_ = ShopGoods();
+        if (goods_.empty()) Problem("the shop's products could not be read: no payment can be checked");
         if (committed.contains("error")) Problem("the save did not open: " + committed["error"].get<std::string>());
         if (!lane_.rest.is_null() && committed.contains("record")) CheckKilled(committed);
 
@@ -621,18 +625,51 @@ private:
 
 // ---- the lane: rounds one after another on one save folder
 
-// The system call a process is blocked in, and whether it writes the save file's log: a commit under way.
-bool WritingTheSave(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    std::string fd;
-    if (!(in >> number >> fd)) return false;
-    // write, pwrite64, fdatasync, fsync
-    if (number != 1 && number != 18 && number != 74 && number != 75) return false;
+// Whether file descriptor `fd` of process `pid` is the save file or its write-ahead log.
+bool IsTheSave(pid_t pid, long long fd) {
     std::error_code ec;
-    const fs::path target =
-        fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(std::strtol(fd.c_str(), nullptr, 16)), ec);
+    const fs::path target = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ec);
     return !ec && target.filename().string().rfind(platform::SaveFile::kFileName, 0) == 0;
+}
+
+// Follows the child's system calls until it enters its `nth` write to the save file and kills it there, before
+// that write: a commit cut in the middle when it writes more than one page, else before it is written. `drain`
+// keeps the child's reports flowing meanwhile. False, with the child killed all the same, when no such write
+// came within `window`.
+bool KillInCommit(pid_t child, int nth, std::chrono::milliseconds window, const std::function<void()>& drain) {
+    if (ptrace(PTRACE_SEIZE, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0 ||
+        ptrace(PTRACE_INTERRUPT, child, nullptr, nullptr) != 0) {
+        ::kill(child, SIGKILL);
+        return false;
+    }
+    const auto until = Clock::now() + window;
+    int writes = 0;
+    for (;;) {
+        int status = 0;
+        if (waitpid(child, &status, __WALL) != child || !WIFSTOPPED(status)) return false;  // it ended by itself
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+            user_regs_struct regs{};
+            ptrace(PTRACE_GETREGS, child, nullptr, &regs);
+            // write and pwrite64 at their entry (the return value slot still holds -ENOSYS there)
+            const bool entry = static_cast<long long>(regs.rax) == -ENOSYS;
+            if (entry && (regs.orig_rax == SYS_write || regs.orig_rax == SYS_pwrite64) &&
+                IsTheSave(child, static_cast<long long>(regs.rdi)) && ++writes >= nth) {
+                ::kill(child, SIGKILL);
+                return true;
+            }
+        }
+        if (Clock::now() > until) {
+            ::kill(child, SIGKILL);
+            return false;
+        }
+        drain();
+        // A signal that stopped it is handed on; the stops of the tracer's own are not.
+        const int deliver = WSTOPSIG(status) == SIGTRAP || WSTOPSIG(status) == (SIGTRAP | 0x80) ||
+                                    (status >> 16) == PTRACE_EVENT_STOP
+                                ? 0
+                                : WSTOPSIG(status);
+        ptrace(PTRACE_SYSCALL, child, nullptr, deliver);
+    }
 }
 
 class Lane {
@@ -745,35 +782,16 @@ private:
             }
         };
         bool open = true;
-        const auto limit = started + std::chrono::seconds(kill ? 120 : 300);
-        while (open) {
-            const auto now = Clock::now();
-            if (kill && killAt && now >= *killAt && !killed) {
-                if (atCommit) {
-                    // The first write of the save file after the moment picked, within a few milliseconds.
-                    const auto until = now + std::chrono::milliseconds(40);
-                    while (Clock::now() < until && !(commit = WritingTheSave(child))) {
-                    }
-                }
-                ::kill(child, SIGKILL);
-                killed = true;
-            }
-            if (now > limit && !killed) {
-                problems_.push_back(fmt::format("round {}: the game ran past its time; killed", round));
-                ::kill(child, SIGKILL);
-                killed = true;
-            }
+        // Reads what the child has reported, waiting at most `wait` milliseconds for it; `open` turns false at
+        // the pipe's end.
+        std::function<void(int)> drain = [&](int wait) {
             pollfd in{fds[0], POLLIN, 0};
-            int wait = 20;
-            if (killAt && !killed)
-                wait = static_cast<int>(std::clamp<long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(*killAt - Clock::now()).count(), 0, 20));
-            if (poll(&in, 1, wait) <= 0) continue;
+            if (!open || poll(&in, 1, wait) <= 0) return;
             char buffer[65536];
             const ssize_t got = read(fds[0], buffer, sizeof buffer);
             if (got <= 0) {
                 open = false;
-                break;
+                return;
             }
             partial.append(buffer, static_cast<size_t>(got));
             for (size_t end; (end = partial.find('\n')) != std::string::npos;) {
@@ -781,12 +799,38 @@ private:
                 partial.erase(0, end + 1);
                 if (!line.is_discarded()) handle(line);
             }
+        };
+        const auto limit = started + std::chrono::seconds(kill ? 120 : 300);
+        while (open) {
+            const auto now = Clock::now();
+            if (kill && killAt && now >= *killAt && !killed) {
+                if (atCommit) {
+                    // In the first, second or third write of the save file after the moment picked.
+                    const int nth = std::uniform_int_distribution<int>(1, 3)(random_);
+                    Add("kills_aimed_at_commit");
+                    commit = KillInCommit(child, nth, std::chrono::milliseconds(1500), [&] { drain(0); });
+                } else {
+                    ::kill(child, SIGKILL);
+                }
+                killed = true;
+            }
+            if (now > limit && !killed) {
+                problems_.push_back(fmt::format("round {}: the game ran past its time; killed", round));
+                ::kill(child, SIGKILL);
+                killed = true;
+            }
+            int wait = 20;
+            if (killAt && !killed)
+                wait = static_cast<int>(std::clamp<long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(*killAt - Clock::now()).count(), 0, 20));
+            drain(wait);
         }
         close(fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
         if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             problems_.push_back(fmt::format("round {}: the game stopped by itself ({})", round, status));
+        if (!killed && kill) Add("quit_by_the_player");  // a press that ends the game came before the kill
         Add("rounds");
         if (killed) {
             Add("kills");
