@@ -27,6 +27,7 @@
 #include "playtest/Harness.h"
 #include "playtest/Workers.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
@@ -39,12 +40,9 @@
 #include "platform/documents/ServerProtocol.h"
 #include "platform/save/SaveFile.h"
 #include "platform/store/Purchasing.h"
-#include "engine/assets/Resources.h"
 #include "testserver/DocumentServer.h"
 
 #include <fcntl.h>
-#include <functional>
-#include <nlohmann/json.hpp>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ptrace.h>
@@ -52,10 +50,12 @@
 #include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -79,8 +79,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // The record's fields the checks read.
-constexpr const char* kWatched[] = {"Crystals", "Coins", "RemoveAdsState", "SessionCounter", "LastMatch2Level",
-                                    "Receipts", "TutorialStagesCompleted"};
+constexpr const char* kWatched[] = {"Crystals",        "Coins",    "RemoveAdsState",         "SessionCounter",
+                                    "LastMatch2Level", "Receipts", "TutorialStagesCompleted"};
 // Game seconds the relaunch may take to show a working lobby or tutorial.
 constexpr double kReadySeconds = 120;
 constexpr int kReadyRealSeconds = 60;
@@ -124,7 +124,7 @@ int VanGoods(const std::optional<std::vector<platform::DocumentSnapshot>>& saves
 
 // Reads this device's van saves, running frames (by `frame`) until they are answered.
 std::optional<std::vector<platform::DocumentSnapshot>> ReadVanSaves(platform::Platform& device,
-                                                                     const std::function<void()>& frame) {
+                                                                    const std::function<void()>& frame) {
     const std::string path = "users/" + device.ThisDevice().UniqueId() + "/VanSaves";
     engine::Task<std::vector<platform::DocumentSnapshot>> read = device.Documents().GetCollection(path);
     for (int i = 0; i < 90 && !read.IsDone(); ++i) frame();
@@ -205,10 +205,10 @@ std::map<std::string, Goods> ShopGoods() {
 
 // What one lane knows between its rounds; each round's child inherits it and reports back over a pipe.
 struct LaneState {
-    Json start;                     // the record a returning player's first start puts in place, or null
-    Json rest;                      // the last snapshot at rest, or null before the first
-    Json pending = Json::array();   // the actions begun after it (in this round or in starts killed since)
-    std::string clock;              // the wall clock at the last report
+    Json start;                    // the record a returning player's first start puts in place, or null
+    Json rest;                     // the last snapshot at rest, or null before the first
+    Json pending = Json::array();  // the actions begun after it (in this round or in starts killed since)
+    std::string clock;             // the wall clock at the last report
 };
 
 // ---- the round's child
@@ -219,7 +219,11 @@ public:
     // server, compares the device's documents with the server's.
     Round(const Options& options, const LaneState& lane, int round, int out, const testserver::DocumentServer* server,
           bool last)
-        : options_(options), lane_(lane), out_(out), server_(server), last_(last),
+        : options_(options),
+          lane_(lane),
+          out_(out),
+          server_(server),
+          last_(last),
           random_(options.seed * 1000003ULL + static_cast<uint64_t>(round)) {}
 
     [[noreturn]] void Run() {
@@ -235,9 +239,8 @@ public:
         if (!lane_.rest.is_null() && committed.contains("record")) CheckKilled(committed);
 
         me_ = "users/" + harness_->Platform().ThisDevice().UniqueId();
-        listening_ = harness_->Platform().Documents().Listen(me_, [this](const platform::DocumentSnapshot& s) {
-            record_ = s.Exists() ? s.Data() : Json::object();
-        });
+        listening_ = harness_->Platform().Documents().Listen(
+            me_, [this](const platform::DocumentSnapshot& s) { record_ = s.Exists() ? s.Data() : Json::object(); });
         if (lane_.start.is_object()) Do("put users/me " + lane_.start.dump());
         Json rest = committed.contains("record") ? committed : Json();
         if (ReachReady()) {
@@ -330,10 +333,9 @@ private:
         engine::Runtime runtime;
         device.Install(runtime);
         std::optional<Json> record;
-        auto listening = device.Documents().Listen("users/" + device.ThisDevice().UniqueId(),
-                                                   [&](const platform::DocumentSnapshot& s) {
-                                                       record = s.Exists() ? s.Data() : Json();
-                                                   });
+        auto listening = device.Documents().Listen(
+            "users/" + device.ThisDevice().UniqueId(),
+            [&](const platform::DocumentSnapshot& s) { record = s.Exists() ? s.Data() : Json(); });
         for (int i = 0; i < 60 && !record; ++i) runtime.Frame(1.0 / 30);
         listening.Stop();
         const int vans = VanGoods(ReadVanSaves(device, [&] { runtime.Frame(1.0 / 30); }));
@@ -368,7 +370,8 @@ private:
         Json state;
         const auto begun = Clock::now();
         auto waiting = [&](double waited) {
-            return waited < kReadySeconds || (server_ && Clock::now() - begun < std::chrono::seconds(kReadyRealSeconds));
+            return waited < kReadySeconds ||
+                   (server_ && Clock::now() - begun < std::chrono::seconds(kReadyRealSeconds));
         };
         for (double waited = 0; waiting(waited); waited += 0.5) {
             if (server_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -381,10 +384,9 @@ private:
             }
             Do("wait 0.5");
         }
-        Problem("no working lobby or tutorial after " + std::to_string(static_cast<int>(kReadySeconds)) +
-                " s of play" + (server_ ? " and " + std::to_string(kReadyRealSeconds) + " s of real time" : "") +
-                ": screens " + state["screens"].dump() + ", buttons " + state["buttons"].dump() + ", texts " +
-                state["texts"].dump());
+        Problem("no working lobby or tutorial after " + std::to_string(static_cast<int>(kReadySeconds)) + " s of play" +
+                (server_ ? " and " + std::to_string(kReadyRealSeconds) + " s of real time" : "") + ": screens " +
+                state["screens"].dump() + ", buttons " + state["buttons"].dump() + ", texts " + state["texts"].dump());
         return false;
     }
 
@@ -490,8 +492,8 @@ private:
         const Json& buttons = state["buttons"];
         const Json& level = state["level"];
         const bool playing = level.is_object() && (level["state"] == "Playing" || level["state"] == "Tutorial");
-        const std::vector<std::string> names = buttons.is_array() ? buttons.get<std::vector<std::string>>()
-                                                                  : std::vector<std::string>{};
+        const std::vector<std::string> names =
+            buttons.is_array() ? buttons.get<std::vector<std::string>>() : std::vector<std::string>{};
         std::vector<std::string> offers;  // a shop's buy buttons, the lobby's way to the shop and play
         for (const std::string& name : names) {
             if (name.ends_with("/Buy") || name == "Crystals/Plus" || name == "Play" || name == "Claim" ||
@@ -548,11 +550,10 @@ private:
     void CheckKept(const Json& before, const Json& after, const std::string& when) {
         for (const char* name : {"SessionCounter", "LastMatch2Level", "TutorialStagesCompleted"}) {
             if (Field(after, name) < Field(before, name))
-                Problem(std::string(name) + " went back " + when + ": " + std::to_string(Field(before, name)) +
-                        " to " + std::to_string(Field(after, name)));
+                Problem(std::string(name) + " went back " + when + ": " + std::to_string(Field(before, name)) + " to " +
+                        std::to_string(Field(after, name)));
         }
-        if (Text(after, "Receipts").rfind(Text(before, "Receipts"), 0) != 0)
-            Problem("receipts were lost " + when);
+        if (Text(after, "Receipts").rfind(Text(before, "Receipts"), 0) != 0) Problem("receipts were lost " + when);
         for (const std::string& product : Products(before, after)) {
             const int had = Count(before, product, "paid") + Count(before, product, "confirmed");
             if (Count(after, product, "paid") + Count(after, product, "confirmed") < had ||
@@ -664,10 +665,10 @@ bool KillInCommit(pid_t child, int nth, std::chrono::milliseconds window, const 
         }
         drain();
         // A signal that stopped it is handed on; the stops of the tracer's own are not.
-        const int deliver = WSTOPSIG(status) == SIGTRAP || WSTOPSIG(status) == (SIGTRAP | 0x80) ||
-                                    (status >> 16) == PTRACE_EVENT_STOP
-                                ? 0
-                                : WSTOPSIG(status);
+        const int deliver =
+            WSTOPSIG(status) == SIGTRAP || WSTOPSIG(status) == (SIGTRAP | 0x80) || (status >> 16) == PTRACE_EVENT_STOP
+                ? 0
+                : WSTOPSIG(status);
         ptrace(PTRACE_SYSCALL, child, nullptr, deliver);
     }
 }
@@ -676,7 +677,10 @@ class Lane {
 public:
     // `server` and `proxy` are null for the embedded store.
     Lane(Options options, int rounds, const testserver::DocumentServer* server, testserver::FaultProxy* proxy)
-        : options_(std::move(options)), rounds_(rounds), server_(server), proxy_(proxy),
+        : options_(std::move(options)),
+          rounds_(rounds),
+          server_(server),
+          proxy_(proxy),
           random_(options_.seed * 2654435761ULL + 17) {}
 
     Json Run() {
@@ -744,7 +748,8 @@ private:
         const double span = duringStart ? Between(0.05, 1.5) : Between(0.2, 4.0);
         std::optional<Clock::time_point> killAt;
         const Clock::time_point started = Clock::now();
-        if (duringStart) killAt = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(span));
+        if (duringStart)
+            killAt = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(span));
         bool ready = false, killed = false, commit = false, purchase = false;
         std::string partial;
         Json pendingAfterRest = state_.pending;
@@ -757,7 +762,8 @@ private:
             if (line.contains("ready")) {
                 ready = true;
                 if (!killAt && kill)
-                    killAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(span));
+                    killAt =
+                        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(span));
             }
             if (line.contains("taps")) Add("relaunches_checked");
             if (line.contains("rest")) {
@@ -769,10 +775,13 @@ private:
                 pendingAfterRest.push_back(line["action"]);
                 if (kill && atPurchase && line["action"].value("sheet", false) && !purchase) {
                     purchase = true;
-                    killAt = Clock::now() + std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random_));
+                    killAt =
+                        Clock::now() + std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random_));
                 }
             }
-            if (line.contains("purchase")) Add(line.value("killed", false) ? "purchases_checked_after_kill" : "purchases_checked", line["purchase"].get<int>());
+            if (line.contains("purchase"))
+                Add(line.value("killed", false) ? "purchases_checked_after_kill" : "purchases_checked",
+                    line["purchase"].get<int>());
             if (line.contains("purchase_unconfirmed")) Add("purchases_paid_at_kill");
             if (line.contains("coins_spent")) Add("coin_purchases_checked");
             if (line.contains("compared")) {
@@ -875,7 +884,8 @@ int RunKills(const Options& options, std::ostream& out) {
     } else if (!options.server.empty()) {
         const char* name = std::getenv("ADMIN_NAME");
         const char* password = std::getenv("ADMIN_PASSWORD");
-        server = std::make_unique<testserver::DocumentServer>(options.server, name ? name : "", password ? password : "");
+        server =
+            std::make_unique<testserver::DocumentServer>(options.server, name ? name : "", password ? password : "");
     }
     if (server && !server->Running()) {
         out << Json({{"error", server->Problem()}}).dump() << "\n";
@@ -909,7 +919,8 @@ int RunKills(const Options& options, std::ostream& out) {
             ++lines;
             for (auto it = line.begin(); it != line.end(); ++it) {
                 if (it.key() == "problems") {
-                    for (const auto& p : it.value()) problems.push_back(line.value("folder", "") + ": " + p.get<std::string>());
+                    for (const auto& p : it.value())
+                        problems.push_back(line.value("folder", "") + ": " + p.get<std::string>());
                 } else if (it.value().is_number_integer()) {
                     total[it.key()] = total.value(it.key(), 0) + it.value().get<int>();
                 }

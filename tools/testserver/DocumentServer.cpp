@@ -33,8 +33,8 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-AdminAnswer Request(const std::string& base, const std::string& user, const std::string& password, const std::string& method,
-                    const std::string& target, const std::string& body) {
+AdminAnswer Request(const std::string& base, const std::string& user, const std::string& password,
+                    const std::string& method, const std::string& target, const std::string& body) {
     AdminAnswer answer;
     CURL* easy = curl_easy_init();
     std::string url = base + target;
@@ -62,7 +62,8 @@ AdminAnswer Request(const std::string& base, const std::string& user, const std:
 }
 
 // Devices may read the shared settings, never write them.
-const char* kReadOnly = R"({"_id":"_design/readonly","validate_doc_update":"function(newDoc, oldDoc, userCtx) { if (userCtx.roles.indexOf('_admin') === -1) { throw({forbidden: 'the settings are read-only'}); } }"})";
+const char* kReadOnly =
+    R"({"_id":"_design/readonly","validate_doc_update":"function(newDoc, oldDoc, userCtx) { if (userCtx.roles.indexOf('_admin') === -1) { throw({forbidden: 'the settings are read-only'}); } }"})";
 
 std::string Loopback(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
@@ -140,7 +141,8 @@ DocumentServer::DocumentServer() {
     Request(url_, "", "", "PUT", std::string("/_config/admins/") + kAdmin, Json(kAdminPassword).dump());
     Admin("PUT", "/settings");
     Admin("PUT", "/settings/_design%2Freadonly", kReadOnly);
-    Admin("PUT", "/settings/general", Json({{"fields", {{"OutOfMovesCrystalsCost", 50}, {"DelayTimeToGetLive", 1800}}}}).dump());
+    Admin("PUT", "/settings/general",
+          Json({{"fields", {{"OutOfMovesCrystalsCost", 50}, {"DelayTimeToGetLive", 1800}}}}).dump());
     keeper_ = std::thread([this] { Keep(); });
 }
 
@@ -351,7 +353,8 @@ void FaultProxy::Serve(int client) {
     std::string answer;
     if (connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && SendAll(upstream, request)) {
         char buffer[8192];
-        for (ssize_t n; (n = recv(upstream, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = recv(upstream, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, static_cast<size_t>(n));
     }
     {
         std::lock_guard lock(mutex_);

@@ -78,9 +78,9 @@ private:
 class FaultProxy {
 public:
     struct Rates {
-        double cut = 0;      // the connection closes before the request is forwarded
-        double lose = 0;     // the request reaches the server, its answer never reaches the client
-        double garble = 0;   // the answer arrives cut short, or as JSON of the wrong shape
+        double cut = 0;     // the connection closes before the request is forwarded
+        double lose = 0;    // the request reaches the server, its answer never reaches the client
+        double garble = 0;  // the answer arrives cut short, or as JSON of the wrong shape
     };
 
     explicit FaultProxy(int serverPort, uint32_t seed = 1);

@@ -194,7 +194,8 @@ int LocalStore::Count(const std::string& id, const std::string& state) const {
 
 std::vector<LocalStore::LedgerEntry> LocalStore::Ledger() const {
     std::vector<LedgerEntry> entries;
-    for (const SqlRow& row : file_.Query(std::string("SELECT entry, product, state FROM ") + kLedgerTable + " ORDER BY entry"))
+    for (const SqlRow& row :
+         file_.Query(std::string("SELECT entry, product, state FROM ") + kLedgerTable + " ORDER BY entry"))
         entries.push_back({Number(row[0]), Text(row[1]), Text(row[2])});
     return entries;
 }
