@@ -266,6 +266,28 @@ TEST_F(HostedStoreTest, AnotherDevicesIdWithoutItsSecretIsRefused) {
     EXPECT_EQ(server->Fields(database, "player"), Json({{"Coins", 900}}));
 }
 
+TEST(HostedSignUp, ASignUpWhoseAnswerWasLostStillSignsTheDeviceIn) {
+    DocumentServer& server = SharedServer();
+    ASSERT_TRUE(server.Running()) << server.Problem();
+    FaultProxy proxy(server.Port());
+    proxy.LoseAnswersTo("PUT /_users/", 1);
+    const std::string folder = FreshFolder("signup");
+    UseServer(folder, proxy.Url());
+    engine::Runtime runtime;
+    Platform device;
+    ASSERT_TRUE(device.Open(folder).Usable());
+    device.Install(runtime);
+    for (int i = 0; i < 3000 && !device.Documents().Online() && device.Hosted()->Refusal().empty(); ++i) {
+        runtime.Frame(1.0 / 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(proxy.Seen().lost, 1) << "the sign-up reached the server and its answer was lost";
+    EXPECT_EQ(device.Hosted()->Refusal(), "") << "the name is this device's own";
+    EXPECT_TRUE(device.Documents().Online());
+    device.Close();
+    fs::remove_all(folder);
+}
+
 TEST_F(HostedStoreTest, AnotherDeviceCannotReachThisDevicesDatabase) {
     Run(Store().Set(Me(), {{"Coins", 1}}));
     auto answer = server->As(server::UserDatabase("stranger"), "pw", "GET", "/" + Database() + "/player");

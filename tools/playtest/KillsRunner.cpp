@@ -122,18 +122,27 @@ int VanGoods(const std::optional<std::vector<platform::DocumentSnapshot>>& saves
     return goods;
 }
 
-// Reads this device's van saves, running frames (by `frame`) until they are answered.
+// Reads this device's van saves, running frames (by `frame`) until they are answered. A read still unanswered
+// (on a server, answers come in real time) goes into `unanswered`, whose answers are taken when they come so that
+// none fails unheard.
+using VanSavesRead = engine::Task<std::vector<platform::DocumentSnapshot>>;
 std::optional<std::vector<platform::DocumentSnapshot>> ReadVanSaves(platform::Platform& device,
-                                                                    const std::function<void()>& frame) {
+                                                                    const std::function<void()>& frame,
+                                                                    std::vector<VanSavesRead>& unanswered) {
+    auto take = [](const VanSavesRead& read) -> std::optional<std::vector<platform::DocumentSnapshot>> {
+        try {
+            return read.Result();
+        } catch (const std::exception&) {
+            return std::vector<platform::DocumentSnapshot>{};  // none on this device yet
+        }
+    };
+    std::erase_if(unanswered, [&](const VanSavesRead& read) { return read.IsDone() && (take(read), true); });
     const std::string path = "users/" + device.ThisDevice().UniqueId() + "/VanSaves";
-    engine::Task<std::vector<platform::DocumentSnapshot>> read = device.Documents().GetCollection(path);
+    VanSavesRead read = device.Documents().GetCollection(path);
     for (int i = 0; i < 90 && !read.IsDone(); ++i) frame();
-    if (!read.IsDone()) return std::nullopt;
-    try {
-        return read.Result();
-    } catch (const std::exception&) {
-        return std::vector<platform::DocumentSnapshot>{};  // none on this device yet
-    }
+    if (read.IsDone()) return take(read);
+    unanswered.push_back(std::move(read));
+    return std::nullopt;
 }
 
 // A record's watched fields, the van goods and the ledger, counted by product and state: what the checks compare.
@@ -338,7 +347,9 @@ private:
             [&](const platform::DocumentSnapshot& s) { record = s.Exists() ? s.Data() : Json(); });
         for (int i = 0; i < 60 && !record; ++i) runtime.Frame(1.0 / 30);
         listening.Stop();
-        const int vans = VanGoods(ReadVanSaves(device, [&] { runtime.Frame(1.0 / 30); }));
+        std::vector<VanSavesRead> unanswered;
+        const int vans = VanGoods(ReadVanSaves(
+            device, [&] { runtime.Frame(1.0 / 30); }, unanswered));
         Json snapshot = Snapshot(record.value_or(Json()), vans, device.Store());
         device.Close();
         return snapshot;
@@ -347,6 +358,9 @@ private:
     Json State() {
         Json state = Json::parse(harness_->Execute("state"), nullptr, false);
         if (state.is_discarded()) return {};
+        for (const Json& screen : state.value("screens", Json::array())) {
+            if (screen.is_string() && screens_.insert(screen.get<std::string>()).second) Send({{"screen", screen}});
+        }
         const Json& errors = state["errors"];
         if (errors.is_array()) {
             for (size_t i = seenErrors_; i < errors.size(); ++i) {
@@ -400,7 +414,8 @@ private:
         };
         for (double waited = 0; paid() && waited < kDeliverySeconds; waited += 0.25) Do("wait 0.25");
         Do("wait 0.3");
-        const int vans = VanGoods(ReadVanSaves(harness_->Platform(), [&] { Do("wait 0.05"); }));
+        const int vans = VanGoods(ReadVanSaves(
+            harness_->Platform(), [&] { Do("wait 0.05"); }, unanswered_));
         return Snapshot(record_, vans, harness_->Platform().Store());
     }
 
@@ -622,6 +637,8 @@ private:
     Json record_ = Json::object();
     platform::ListenerRegistration listening_;
     size_t seenErrors_ = 0;
+    std::set<std::string> screens_;  // reported already
+    std::vector<VanSavesRead> unanswered_;
 };
 
 // ---- the lane: rounds one after another on one save folder
@@ -716,6 +733,7 @@ public:
             figures_["garbled"] = seen.garbled;
         }
         figures_["problems"] = problems_;
+        figures_["screens"] = std::vector<std::string>(screens_.begin(), screens_.end());
         std::error_code ec;
         if (problems_.empty()) fs::remove_all(options_.data, ec);
         return figures_;
@@ -784,6 +802,7 @@ private:
                     line["purchase"].get<int>());
             if (line.contains("purchase_unconfirmed")) Add("purchases_paid_at_kill");
             if (line.contains("coins_spent")) Add("coin_purchases_checked");
+            if (line.contains("screen")) screens_.insert(line["screen"].get<std::string>());
             if (line.contains("compared")) {
                 figures_["documents_compared"] = line["compared"];
                 figures_["documents_equal"] = line["equal"];
@@ -871,6 +890,7 @@ private:
     LaneState state_;
     Json figures_ = Json::object();
     std::vector<std::string> problems_;
+    std::set<std::string> screens_;
 };
 
 }  // namespace
@@ -893,6 +913,7 @@ int RunKills(const Options& options, std::ostream& out) {
     }
     Json total = Json::object();
     std::vector<std::string> problems;
+    std::set<std::string> screens;
     size_t lines = 0;
     const auto begun = Clock::now();
     const bool clean = RunInWorkers(
@@ -918,7 +939,9 @@ int RunKills(const Options& options, std::ostream& out) {
         [&](const Json& line) {
             ++lines;
             for (auto it = line.begin(); it != line.end(); ++it) {
-                if (it.key() == "problems") {
+                if (it.key() == "screens") {
+                    for (const auto& screen : it.value()) screens.insert(screen.get<std::string>());
+                } else if (it.key() == "problems") {
                     for (const auto& p : it.value())
                         problems.push_back(line.value("folder", "") + ": " + p.get<std::string>());
                 } else if (it.value().is_number_integer()) {
@@ -929,6 +952,7 @@ int RunKills(const Options& options, std::ostream& out) {
     total.erase("seconds");
     total["seconds"] = std::round(std::chrono::duration<double>(Clock::now() - begun).count());
     total["hosted"] = server != nullptr;
+    total["screens"] = std::vector<std::string>(screens.begin(), screens.end());
     total["problems"] = problems.size();
     if (!problems.empty()) {
         std::vector<std::string> first(problems.begin(), problems.begin() + std::min<size_t>(problems.size(), 20));

@@ -257,6 +257,12 @@ void FaultProxy::SetRates(Rates rates) {
     rates_ = rates;
 }
 
+void FaultProxy::LoseAnswersTo(std::string start, int count) {
+    std::lock_guard lock(mutex_);
+    loseStart_ = std::move(start);
+    loseCount_ = count;
+}
+
 FaultProxy::Counts FaultProxy::Seen() const {
     std::lock_guard lock(mutex_);
     return counts_;
@@ -325,7 +331,11 @@ void FaultProxy::Serve(int client) {
         std::lock_guard lock(mutex_);
         ++counts_.requests;
         double roll = std::uniform_real_distribution<double>(0, 1)(random_);
-        if (roll < rates_.cut) {
+        if (loseCount_ > 0 && request.rfind(loseStart_, 0) == 0) {
+            --loseCount_;
+            fault = Lose;
+            ++counts_.lost;
+        } else if (roll < rates_.cut) {
             fault = Cut;
             ++counts_.cut;
         } else if (roll < rates_.cut + rates_.lose) {

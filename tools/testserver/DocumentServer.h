@@ -88,6 +88,9 @@ public:
     int Port() const { return port_; }
     std::string Url() const;
     void SetRates(Rates rates);
+    // The next `count` requests whose first line starts with `start` ("PUT /_users/") reach the server and their
+    // answers are lost, whatever the rates.
+    void LoseAnswersTo(std::string start, int count);
     // Requests seen and faults made.
     struct Counts {
         int requests = 0, cut = 0, lost = 0, garbled = 0;
@@ -104,6 +107,8 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     Rates rates_;
+    std::string loseStart_;
+    int loseCount_ = 0;
     Counts counts_;
     std::mt19937 random_;
     std::thread acceptor_;
