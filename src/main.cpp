@@ -4,6 +4,7 @@
 #include "game/boot/GameStart.h"
 #include "platform/Platform.h"
 #include "platform/device/Device.h"
+#include "playtest/WindowProbe.h"
 
 int main() {
     RegisterGameTypes();
@@ -31,7 +32,10 @@ int main() {
         device.shippedFolder = engine::Application::ContentFolder() + "/";
         platform.Install(app.GetRuntime());
         engine::Resources::Mount(engine::Application::ContentFolder());
-        if (StartGame(app.GetRuntime(), platform)) status = app.Run();
+        if (StartGame(app.GetRuntime(), platform)) {
+            playtest::WindowProbe::InstallFromEnvironment(app.GetRuntime());
+            status = app.Run();
+        }
     }
     // After the runtime: what it wrote while ending (the van saves' copy in the preferences) is committed.
     platform.Close();

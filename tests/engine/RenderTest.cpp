@@ -218,6 +218,34 @@ TEST(ScreenTest, LetterboxesOutsideThePhoneShapesAndConvertsTapsBothWays) {
     Screen::SetWindowSize(540, 960);
 }
 
+// A world camera keeps the width it sees on a view taller than its narrowest shape: a point on the view's left
+// edge at 9:16 stays on it at 9:19.5, while wider shapes keep the vertical field of view as set.
+TEST(CameraTest, NarrowestAspectKeepsTheWidthSeenOnTallViews) {
+    Runtime runtime;
+    Camera* camera = MakeCamera(runtime);
+    camera->projection = Camera::Projection::Perspective;
+    camera->fieldOfView = 42;
+    camera->narrowestAspect = 9.f / 16.f;
+    Screen::SetWindowSize(540, 960);
+    const glm::vec3 edge = camera->ScreenToWorldPoint({0, 480, 20});
+    EXPECT_FLOAT_EQ(camera->DrawnFieldOfView(), 42);
+
+    Screen::SetWindowSize(540, 1170);
+    EXPECT_GT(camera->DrawnFieldOfView(), 42);
+    const glm::vec3 screen = camera->WorldToScreenPoint(edge);
+    EXPECT_NEAR(screen.x, 0, 0.5f);
+    EXPECT_NEAR(screen.y, 1170 / 2.f, 0.5f);
+    const glm::vec3 back = camera->ScreenToWorldPoint(screen);
+    EXPECT_NEAR(glm::distance(back, edge), 0, 1e-3f);
+
+    Screen::SetWindowSize(720, 960);
+    EXPECT_FLOAT_EQ(camera->DrawnFieldOfView(), 42);
+    camera->narrowestAspect = 0;
+    Screen::SetWindowSize(540, 1170);
+    EXPECT_FLOAT_EQ(camera->DrawnFieldOfView(), 42);
+    Screen::SetWindowSize(540, 960);
+}
+
 TEST(CameraTest, MainIsTheTaggedCameraElseTheFirst) {
     Runtime runtime;
     Camera* first = MakeCamera(runtime);

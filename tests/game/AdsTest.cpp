@@ -1,7 +1,8 @@
 // Rewarded advertisements behind the consent step, on the platform's house advertisements with the shipped ads
 // settings: nothing is asked of the network before the consent step starts the manager (and nothing at all when
 // that step fails), a ready advertisement is offered and shown once, a spent one is replaced alone, and going
-// offline stops loads and shows until the device is back.
+// offline stops loads and shows until the device is back. The template's shops give their advertisement's reward
+// only when one was ready.
 #include "FakeNetwork.h"
 #include "PlayerFixture.h"
 #include "engine/assets/Resources.h"
@@ -14,6 +15,11 @@
 #include "game/player/AdsManager.h"
 #include "game/player/ConsentSetup.h"
 #include "game/player/StandInScreens.h"
+#include "game/player/UserData.h"
+#include "game/puzzle/level/GUICounter.h"
+#include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/level/GameSettings.h"
+#include "game/puzzle/level/TemplateScreens.h"
 #include "platform/Completions.h"
 #include "platform/PlatformConfig.h"
 #include "platform/ads/Ads.h"
@@ -190,6 +196,36 @@ TEST_F(AdsTest, OfflineNothingLoadsOrShowsAndComingBackOnlineLoadsAgain) {
     EXPECT_TRUE(platform->Ads().PausesAppWhileShowing());
     EXPECT_EQ(Requests(), kRewardedUnits) << "the client is initialised again and the ads loaded";
     EXPECT_TRUE(ads->CheckRewardedAd(GamePlaceAds::FreeDailyIap));
+}
+
+TEST_F(AdsTest, TheTemplateShopsGiveTheirRewardOnlyForAnAdvertisementReadyToWatch) {
+    MakeScene(false);
+    SignIn();
+    auto* lifeShop = runtime->CreateEntity("LifeShop")->AddComponent<LifeShop>();
+    auto* coinShop = runtime->CreateEntity("ShopPopup")->AddComponent<ShopPopup>();
+    ASSERT_TRUE(host->lives && host->gameSettings);
+    host->lives->defaultField = "CapOfLife";
+    host->lives->SetValue(1);
+    ads->ActivateAds = false;  // as while the device is offline
+    EXPECT_FALSE(lifeShop->WatchAd());
+    EXPECT_EQ(host->lives->GetValue(), 1);
+    EXPECT_EQ(platform->Ads().Shown(), 0);
+
+    ads->ActivateAds = true;
+    RunFor(0.6);
+    ASSERT_TRUE(ads->Started());
+    ASSERT_TRUE(lifeShop->WatchAd());
+    EXPECT_EQ(host->lives->GetValue(), host->gameSettings->CapOfLife);
+    EXPECT_EQ(platform->Ads().Shown(), 1);
+
+    // The coin shop's advertisement shares the spent slot: nothing until a new one has loaded.
+    const int coins = users->CurrentUser()->Coins;
+    EXPECT_FALSE(coinShop->WatchAd());
+    ads->CreateAndLoadAd();
+    RunFor(0.5);
+    ASSERT_TRUE(coinShop->WatchAd());
+    EXPECT_EQ(platform->Ads().Shown(), 2);
+    EXPECT_EQ(users->CurrentUser()->Coins, coins + host->gameSettings->coinsReward);
 }
 
 // The house advertisement as the player sees it: it counts its length down, and closing it early is not watching it.

@@ -316,7 +316,8 @@ children:
     EXPECT_FLOAT_EQ(stripes->Bottom->AnchoredPosition().y, -150);
 }
 
-// The line as a player reads it: the name drawn as written, cut by character, never by byte or inside a tag.
+// The line as a player reads it: the name drawn as written, cut by character, never by byte or inside a tag; with
+// no name, the line reads as if it had never addressed the player.
 TEST_F(CutsceneTest, TheNameIsPutInOnceAndDrawnLiterally) {
     struct Case {
         std::optional<std::string> name;
@@ -326,7 +327,10 @@ TEST_F(CutsceneTest, TheNameIsPutInOnceAndDrawnLiterally) {
         {"Zoë", "Hi [name]!", "Hi Zoë!"},
         {"<b>Bo</b>", "Hi [name]!", "Hi &lt;b>Bo&lt;/b>!"},
         {"[name]", "[name] and [name]", "[name] and [name]"},
-        {std::nullopt, "Hi [name], welcome", "Hi , welcome"},
+        {std::nullopt, "Hi [name], welcome", "Hi, welcome"},
+        {"", "Thanks, [name]. See you", "Thanks. See you"},
+        {std::nullopt, "Any more, [name], but", "Any more, but"},
+        {std::nullopt, "[name] and you", "and you"},
     };
     for (const Case& c : cases) EXPECT_EQ(SayCutsceneAction::SubstituteName(c.line, c.name), c.expected) << c.line;
 }

@@ -2,6 +2,7 @@
 // which pool is in use.
 #include "ContentFixture.h"
 #include "game/puzzle/board/ObjectPooler.h"
+#include "game/puzzle/pieces/Item.h"
 
 #include "engine/scene/Runtime.h"
 
@@ -22,7 +23,8 @@ itemsToPool:
 )");
         Write("Prefabs/Spark.yaml", "name: Spark\n");
         Write("Prefabs/Arrow.yaml", "name: Arrow\n");
-        Write("Blocks/Cone.yaml", "name: Cone\nscale: [2, 2, 1]\nPoolBehaviour: {poolName: Pieces, amountToPool: 2}\n");
+        Write("Blocks/Cone.yaml",
+              "name: Cone\nscale: [2, 2, 1]\nPoolBehaviour: {poolName: Pieces, amountToPool: 2}\nItem: {}\n");
         Write("Blocks/Wheel.yaml",
               "name: Wheel\nscale: [3, 3, 1]\n"
               "PoolBehaviour: {poolName: Pieces, amountToPool: 1, parentPath: Board}\n");
@@ -77,7 +79,7 @@ TEST_F(ObjectPoolerTest, MakesNamedCopiesAndReusesFreeOnes) {
     EXPECT_EQ(Copies(pool, "Cone"), 3);
     // A copy that its piece marks as not poolable is never handed out again.
     pool->PutBack(first);
-    first->GetComponent<PoolBehaviour>()->canBePooled = false;
+    first->GetComponent<Item>()->canBePooled = false;
     Entity* next = pool->GetPooledObject("Cone");
     EXPECT_NE(next, first);
     EXPECT_EQ(Copies(pool, "Cone"), 4);

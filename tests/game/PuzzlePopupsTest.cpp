@@ -3,7 +3,9 @@
 // windows left over at the start of a level, and the loading screens.
 #include "game/GameTypes.h"
 #include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/level/GameSettings.h"
 #include "game/puzzle/level/LevelManager.h"
+#include "game/puzzle/level/LevelMap.h"
 #include "game/puzzle/level/Popup.h"
 #include "game/puzzle/level/PopupManager.h"
 
@@ -200,6 +202,50 @@ TEST_F(PuzzlePopupsTest, PopupsLeftWhenTheLevelGoesCloseWithoutCallingBack) {
     EXPECT_FALSE(window);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(FaderAlpha(), 0.f);
+}
+
+TEST_F(PuzzlePopupsTest, TheLevelMapOpensTheFirstPlayPopupOnlyWhenEverythingAsksForIt) {
+    auto* game = runtime->CreateEntity("GameManager")->AddComponent<GameManager>();
+    Run(kFrame);
+    ASSERT_NE(game->gameSettings, nullptr);
+    manager->play1 = plain.get();
+    const bool openMenuPlay = game->gameSettings->openMenuPlay;
+    auto shown = [&] { return Popup::IsActive(*plain); };
+
+    // The marker reaching the level opens it only when the next level is to open, the settings want the menu and
+    // the map holds the level reached (no stars stored: level 1).
+    struct Case {
+        bool openNext, menu;
+        int total;
+        bool opens;
+    };
+    for (const Case& c : {Case{false, true, 120, false}, Case{true, false, 120, false}, Case{true, true, 0, false},
+                          Case{true, true, 1, true}}) {
+        game->openNextLevel = c.openNext;
+        game->gameSettings->openMenuPlay = c.menu;
+        game->totalLevels = c.total;
+        LevelsMap::OnLevelReached.Raise(1);
+        EXPECT_EQ(shown(), c.opens) << c.openNext << c.menu << c.total;
+        EXPECT_EQ(game->openNextLevel, c.openNext && !c.opens);
+    }
+
+    // A level chosen while a popup is open, or with the press over the interface (without an event system every
+    // press is), opens nothing more; once the manager is disabled it no longer listens at all.
+    Popup::GetObject(*plain)->Hide();
+    Run(2.0);
+    ASSERT_FALSE(shown());
+    Levels::LevelSelected.Raise(3);
+    EXPECT_FALSE(shown());
+    game->OpenMenuPlay(3);
+    EXPECT_TRUE(shown());
+    game->SetEnabled(false);
+    game->openNextLevel = true;
+    game->totalLevels = 1;
+    Popup::GetObject(*plain)->Hide();
+    Run(2.0);
+    LevelsMap::OnLevelReached.Raise(1);
+    EXPECT_FALSE(shown());
+    game->gameSettings->openMenuPlay = openMenuPlay;  // the record is shared by every load of its path
 }
 
 TEST_F(PuzzlePopupsTest, SlotsByNameAndCameraPaths) {

@@ -1,18 +1,25 @@
 // Template pieces with rules of their own: the bonus wheel stops with the prize it drew under the pointer, the
-// static map's picture per twenty levels, the level backdrop's picture per band of levels, and the reflected
-// label's field path.
+// static map's picture per twenty levels, the level backdrop's picture per band of levels, the reflected label's
+// field path, and the level progress store's stars keys.
 #include "game/GameTypes.h"
 #include "game/puzzle/level/Backdrop.h"
 #include "game/puzzle/level/GUICounter.h"
+#include "game/puzzle/level/Level.h"
+#include "game/puzzle/level/SavedMapProgressManager.h"
 #include "game/puzzle/level/TemplateScreens.h"
 #include "game/puzzle/level/TemplateWidgets.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Text.h"
+#include "platform/Platform.h"
+#include "platform/preferences/Preferences.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -94,6 +101,38 @@ TEST_F(TemplateScreensTest, ReflectedLabelFollowsTheFieldPath) {
     EXPECT_THROW(label->ReadValue(), std::invalid_argument);
     label->propertyPath = "nothing";
     EXPECT_THROW(label->ReadValue(), std::invalid_argument);
+}
+
+TEST_F(TemplateScreensTest, TheLevelStoreResumesItsSearchForTheFirstLevelWithoutStarsAndCanOpenThemAll) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tilvaro-levels-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    platform::Platform device;
+    ASSERT_TRUE(device.Open(folder).Usable());
+    engine::Resources::Mount(TILVARO_PACKED_CONTENT);
+
+    SavedMapProgressManager store;
+    EXPECT_EQ(SavedMapProgressManager::GetLevelKey(1), "Level.001.StarsCount");
+    EXPECT_EQ(SavedMapProgressManager::GetScoreKey(1234), "Level.1234.Score");
+    store.SaveLevelStarsCount(1, 3, 900);
+    EXPECT_EQ(store.GetLastLevel(), 2);
+    store.ClearLevelProgress(1);  // the search goes on from where it stopped: level 1 is not looked at again
+    store.SaveLevelStarsCount(2, 2);
+    EXPECT_EQ(store.GetLastLevel(), 3);
+    EXPECT_EQ(store.CurrentLevel(), 3);
+    store.SetCurrentLevel(12);
+    EXPECT_EQ(store.CurrentLevel(), 12);
+
+    store.OpenAllLevels();
+    const int count = static_cast<int>(engine::Resources::List<Level>("Levels").size());
+    ASSERT_GT(count, 2);
+    EXPECT_EQ(store.LoadLevelStarsCount(1), 1);
+    EXPECT_EQ(store.LoadLevelStarsCount(2), 2);  // a level's own stars stay
+    EXPECT_EQ(store.LoadLevelStarsCount(count), 1);
+    EXPECT_EQ(store.GetLastLevel(), count + 1);
+
+    device.Close();
+    engine::Resources::UnmountAll();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "platform/documents/DeviceSecret.h"
 #include "platform/documents/DocumentValues.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,23 @@ namespace {
 
 using engine::Json;
 namespace fs = std::filesystem;
+
+// Whether something listens on the loopback port within the time given: a server started by the test may be slow
+// to open it on a busy machine.
+bool Listening(int port, double seconds) {
+    for (int waited = 0; waited < seconds * 1000; waited += 50) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        if (up) return true;
+        usleep(50'000);
+    }
+    return false;
+}
 
 std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -114,7 +134,8 @@ TEST(HostedConfiguration, AServerWhoseCertificateIsNotTrustedIsRefused) {
     std::string folder = FreshFolder("tls");
     std::string key = folder + "/server-key.pem", cert = folder + "/server-cert.pem", log = folder + "/server.log";
     ASSERT_EQ(std::system(("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj "
-                           "/CN=127.0.0.1 -days 1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1")
+                           "/CN=127.0.0.1 -days 1 -keyout " +
+                           key + " -out " + cert + " >/dev/null 2>&1")
                               .c_str()),
               0)
         << "openssl makes the certificate";
@@ -130,7 +151,7 @@ TEST(HostedConfiguration, AServerWhoseCertificateIsNotTrustedIsRefused) {
                "-www", static_cast<char*>(nullptr));
         _exit(127);
     }
-    usleep(300'000);
+    ASSERT_TRUE(Listening(port, 20)) << "the test's TLS server started";
     UseServer(folder, "https://127.0.0.1:" + std::to_string(port));
     {
         engine::Runtime runtime;
@@ -182,7 +203,8 @@ TEST_F(HostedStoreTest, AFieldUpdateThatMeetsAConflictIsAppliedToTheNewestDocume
 
 TEST_F(HostedStoreTest, ChangesMadeOnTheServerReachListenersWithinTwoSeconds) {
     std::vector<Json> settings, record;
-    auto a = Store().Document("settings/general").Listen([&](const DocumentSnapshot& s) { settings.push_back(s.Data()); });
+    auto a =
+        Store().Document("settings/general").Listen([&](const DocumentSnapshot& s) { settings.push_back(s.Data()); });
     Run(Store().Merge(Me(), {{"Coins", 5}}));
     auto b = Store().Document(Me()).Listen([&](const DocumentSnapshot& s) { record.push_back(s.Data()); });
     ASSERT_TRUE(Eventually([&] { return !settings.empty() && !record.empty(); }));
@@ -198,7 +220,10 @@ TEST_F(HostedStoreTest, ChangesMadeOnTheServerReachListenersWithinTwoSeconds) {
 }
 
 TEST_F(HostedStoreTest, WithTheCacheDeletedTheDeviceGetsItsRecordVansAndEventsBack) {
-    Json record = {{"Coins", 1234}, {"LastMatch2Level", 17}, {"InfinityLivesEndTime", TimestampValue(engine::DateTime::FromParts(2027, 1, 2, 3, 4, 5, engine::DateTimeKind::Utc))}};
+    Json record = {{"Coins", 1234},
+                   {"LastMatch2Level", 17},
+                   {"InfinityLivesEndTime",
+                    TimestampValue(engine::DateTime::FromParts(2027, 1, 2, 3, 4, 5, engine::DateTimeKind::Utc))}};
     Store().Set(Me(), record);
     Store().Merge(Me() + "/VanSaves/FoodTruck", {{"save", R"({"Name":"FoodTruck"})"}});
     Store().Merge(Me() + "/VanSaves/Camper", {{"save", R"({"Name":"Camper"})"}});

@@ -4,6 +4,11 @@
 // part, turns the camera and moves on to the second van.
 #include "GameScript.h"
 
+#include "engine/scene/Runtime.h"
+#include "game/boot/BootContext.h"
+#include "game/framework/NotificationManager.h"
+#include "game/puzzle/level/GameManager.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +18,40 @@
 #include <filesystem>
 #include <sstream>
 #include <vector>
+
+// The keys the start-up binds, by name alone.
+class IApplicationService;
+class IAddressableService;
+class IFirestoreService;
+class IFirebaseAnalyticsService;
+class DIBuilder;
+class IInternetController;
+class IUserService;
+class SoundBase;
+class TutorialManager;
+class ICutsceneEvents;
+class IUIService;
+class IVanUIButtonsController;
+class IDataService;
+class IUserNetHandler;
+class ILivesTimer;
+class ILivesService;
+class IRewardsProvider;
+class IDailyBonusService;
+class ServerTime;
+class IVanService;
+class ICutscenesHolder;
+class ICutscenesService;
+class AdsManager;
+class ICheatService;
+class IIAPService;
+class IAPHandler;
+class IEventsService;
+class EventController;
+class PiggyBankController;
+class IBoostersTimer;
+class IBoostersService;
+class VIPController;
 
 namespace {
 
@@ -205,6 +244,63 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
     EXPECT_EQ(answers[2]["record"]["Crystals"], 50);
     EXPECT_EQ(answers[2]["screens"], Json::parse(R"(["Game"])"));
     std::filesystem::remove_all(data);
+}
+
+TEST(GameSessionTest, TheStartUpBindsEveryServiceAndARunOutOfLivesOpensTheRefill) {
+    scenario::Game game;
+    game.Run("pref GDPR 1\npref Lives 0\n"
+             R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5})"
+             "\nuntil button Play\nwait 1\n");
+    auto* boot = engine::Runtime::Current().FindObjectOfType<BootContext>(true);
+    ASSERT_TRUE(boot && boot->Container());
+    const DiContainer& c = *boot->Container();
+    const std::vector<std::pair<const char*, bool>> bound = {
+        {"IApplicationService", c.IsBound<IApplicationService>()},
+        {"IAddressableService", c.IsBound<IAddressableService>()},
+        {"IFirestoreService", c.IsBound<IFirestoreService>()},
+        {"IFirebaseAnalyticsService", c.IsBound<IFirebaseAnalyticsService>()},
+        {"DIBuilder", c.IsBound<DIBuilder>()},
+        {"IInternetController", c.IsBound<IInternetController>()},
+        {"IUserService", c.IsBound<IUserService>()},
+        {"SoundBase", c.IsBound<SoundBase>()},
+        {"TutorialManager", c.IsBound<TutorialManager>()},
+        {"ICutsceneEvents", c.IsBound<ICutsceneEvents>()},
+        {"IUIService", c.IsBound<IUIService>()},
+        {"IVanUIButtonsController", c.IsBound<IVanUIButtonsController>()},
+        {"IDataService", c.IsBound<IDataService>()},
+        {"IUserNetHandler", c.IsBound<IUserNetHandler>()},
+        {"ILivesTimer", c.IsBound<ILivesTimer>()},
+        {"ILivesService", c.IsBound<ILivesService>()},
+        {"IRewardsProvider", c.IsBound<IRewardsProvider>()},
+        {"IDailyBonusService", c.IsBound<IDailyBonusService>()},
+        {"ServerTime", c.IsBound<ServerTime>()},
+        {"GameManager", c.IsBound<GameManager>()},
+        {"IVanService", c.IsBound<IVanService>()},
+        {"ICutscenesHolder", c.IsBound<ICutscenesHolder>()},
+        {"ICutscenesService", c.IsBound<ICutscenesService>()},
+        {"AdsManager", c.IsBound<AdsManager>()},
+        {"ICheatService", c.IsBound<ICheatService>()},
+        {"IIAPService", c.IsBound<IIAPService>()},
+        {"IAPHandler", c.IsBound<IAPHandler>()},
+        {"NotificationManager", c.IsBound<NotificationManager>()},
+        {"IEventsService", c.IsBound<IEventsService>()},
+        {"EventController", c.IsBound<EventController>()},
+        {"PiggyBankController", c.IsBound<PiggyBankController>()},
+        {"IBoostersTimer", c.IsBound<IBoostersTimer>()},
+        {"IBoostersService", c.IsBound<IBoostersService>()},
+        {"VIPController", c.IsBound<VIPController>()},
+    };
+    EXPECT_EQ(bound.size(), 34u);
+    for (const auto& [key, isBound] : bound) EXPECT_TRUE(isBound) << key;
+    EXPECT_NE(NotificationManager::Instance.Get(), nullptr) << "made from its template at start-up";
+
+    // A life asked for when none is left: the start-up's standing reaction offers the refill.
+    EXPECT_FALSE(scenario::Has(game.State()["screens"], "MoreLives"));
+    ASSERT_NE(GameManager::Instance.Get(), nullptr);
+    EXPECT_FALSE(GameManager::Instance->CheckLife());
+    const Json offer = game.Run("wait 1\nstate");
+    EXPECT_EQ(offer["screens"].back(), "MoreLives") << offer["screens"].dump();
+    EXPECT_TRUE(offer["errors"].empty()) << offer["errors"].dump();
 }
 
 }  // namespace

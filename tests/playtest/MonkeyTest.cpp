@@ -1,6 +1,7 @@
 // The monkey and the tour against the real game: random presses from random stages of progress, or through a new
-// player's first-run story, log no error and always leave a way back to the lobby, and the tour reaches and
-// pictures every screen it knows the way to.
+// player's first-run story, log no error, never take a balance below zero nor pay a reward twice (the monkey counts
+// those as errors) and always leave a way back to the lobby, and the tour reaches and pictures every screen it knows
+// the way to.
 #include "playtest/Harness.h"
 
 #include "game/GameTypes.h"
@@ -38,6 +39,11 @@ TEST(MonkeyTest, RandomPlayLogsNoErrorAndAlwaysFindsTheWayBack) {
     EXPECT_EQ(result["steps"], 800);
     EXPECT_EQ(result["errors"], 0) << result.value("first_error", "");
     EXPECT_EQ(result["locks"], 0) << result["script"].dump();
+    // Short as it is, the walk reaches the lobby's screens, a level and its ends, the shop and the events.
+    for (const char* screen : {"Game", "Pregame", "GameField", "LevelComplete", "Shop", "Settings", "Clients",
+                               "Customization", "DailyBonus", "VIP"})
+        EXPECT_NE(std::find(result["screens"].begin(), result["screens"].end(), screen), result["screens"].end())
+            << screen << ": " << result["screens"].dump();
 }
 
 // Wild presses through the first-run story, from an empty save: the story can always be finished afterwards.

@@ -1,6 +1,6 @@
 // The lobby's own popups, driven by taps: the settings' switches kept across a relaunch, the id copied with its
 // notice, the change of name (a name of only spaces refused before anything happens), rate-us and the terms at
-// their levels, and each control of the developer panel.
+// their levels, the purchase that removes the advertisements, and each control of the developer panel.
 #include "GameScript.h"
 #include "playtest/GameProbe.h"
 
@@ -159,6 +159,23 @@ TEST(SettingsTest, RateUsAndTheTermsComeAtTheirLevelsAndAnAnswerKeepsThemAway) {
     std::ifstream social(left.Harness().DataFolder() + "/social.jsonl");
     std::string events((std::istreambuf_iterator<char>(social)), std::istreambuf_iterator<char>());
     EXPECT_NE(events.find("GDPR_Closed"), std::string::npos) << events;
+}
+
+TEST(SettingsTest, RemoveAdsClosesThePopupBuysTheNoAdsProductAndThenTakesNoPress) {
+    Game game;
+    const Json shown = game.Run(kLobby + "tap Settings\nwait 1\nstate");
+    ASSERT_TRUE(Has(shown["buttons"], "RemoveAds")) << shown["buttons"].dump();
+    const Json sheet = game.Run("tap RemoveAds\nwait 1\nstate");
+    EXPECT_FALSE(Has(sheet["screens"], "Settings")) << "the popup gives way to the purchase";
+    EXPECT_TRUE(Has(sheet["texts"], "TEST PURCHASE")) << sheet["texts"].dump();
+    EXPECT_TRUE(Has(sheet["texts"], "No ads")) << sheet["texts"].dump();
+    game.Run("tap Buy\nwait 2");
+    EXPECT_EQ(game.Platform().Prefs().GetInt("NO_ADS"), 1) << "the purchase removed the advertisements";
+    const Json again = game.Run("tap Settings\nwait 1\nstate");
+    EXPECT_TRUE(Has(again["screens"], "Settings"));
+    EXPECT_TRUE(Has(again["texts"], "Remove ads"));
+    EXPECT_FALSE(Has(again["buttons"], "RemoveAds")) << "bought once, it is not sold again";
+    EXPECT_TRUE(again["errors"].empty()) << again["errors"].dump();
 }
 
 TEST(SettingsTest, ThreeQuickTapsOnTheVersionOpenTheDeveloperPanelAndASlowOneStartsAgain) {

@@ -157,7 +157,11 @@ TEST(TutorialTest, ANewPlayerIsToldTheStoryAndLedByTapsToAFreeLobby) {
         EXPECT_EQ(stored()["Coins"], 60);
         PlayFirstRun(game, 7, 12);
         EXPECT_EQ(stored()["TutorialStagesCompleted"], 3);
-        PlayFirstRun(game, 12);
+        // The kitchen's tray, made at the walls' purchase, keeps the player until the kitchen is bought.
+        PlayFirstRun(game, 12, 14);
+        game.Do("until button Buy");
+        EXPECT_EQ(game.Do("tap Close")["error"], "no control Close");
+        PlayFirstRun(game, 14);
         const Json lobby = game.LinesUntil("Camera");
         EXPECT_EQ(stored()["TutorialStagesCompleted"], 4);
         EXPECT_TRUE(Game::Free(lobby)) << lobby.dump();
@@ -180,6 +184,11 @@ TEST(TutorialTest, ANewPlayerIsToldTheStoryAndLedByTapsToAFreeLobby) {
         EXPECT_EQ(parts[0], (std::vector<bool>{false, true, false}));
         EXPECT_EQ(parts[1], (std::vector<bool>{true, false, false}));
         for (size_t i = 2; i < parts.size(); ++i) EXPECT_EQ(parts[i], (std::vector<bool>{false, false, false})) << i;
+        // Once the story is over, the tray may be closed again.
+        game.Tap("Bed");
+        game.Tap("Bed");
+        game.Do("until button Buy");
+        EXPECT_TRUE(Has(game.State()["buttons"], "Close"));
     }
     // Started again, the lobby is free at once.
     Game again(data);

@@ -23,6 +23,7 @@
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/pieces/OverlapItem.h"
 #include "game/puzzle/pieces/PieceParts.h"
+#include "game/puzzle/tutorial/TutorialGamePopup.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/ClickableObject.h"
 #include "game/ui/framework/ScreenNames.h"
@@ -128,20 +129,26 @@ Json GameProbe::Screens(engine::Runtime& runtime) {
     return screens;
 }
 
-Json GameProbe::Buttons(engine::Runtime& runtime) {
-    std::vector<const engine::Entity*> reached;
+std::vector<std::pair<std::string, glm::vec2>> GameProbe::ButtonPoints(engine::Runtime& runtime) {
+    std::vector<std::pair<const engine::Entity*, glm::vec2>> reached;
     for (const Control& control : Controls(runtime)) {
         glm::vec2 at;
-        if (Reached(control, at)) reached.push_back(control.entity);
+        if (Reached(control, at)) reached.emplace_back(control.entity, at);
     }
     // A name that two reachable controls share goes with its parent's, as tap accepts it: "Coins/Plus".
-    Json names = Json::array();
-    for (const engine::Entity* entity : reached) {
+    std::vector<std::pair<std::string, glm::vec2>> points;
+    for (const auto& [entity, at] : reached) {
         int same = 0;
-        for (const engine::Entity* other : reached) same += other->Name() == entity->Name();
+        for (const auto& other : reached) same += other.first->Name() == entity->Name();
         bool qualify = same > 1 && entity->Parent();
-        names.push_back(qualify ? entity->Parent()->Name() + "/" + entity->Name() : entity->Name());
+        points.emplace_back(qualify ? entity->Parent()->Name() + "/" + entity->Name() : entity->Name(), at);
     }
+    return points;
+}
+
+Json GameProbe::Buttons(engine::Runtime& runtime) {
+    Json names = Json::array();
+    for (const auto& point : ButtonPoints(runtime)) names.push_back(point.first);
     return names;
 }
 
@@ -218,6 +225,22 @@ bool GameProbe::TapPoint(engine::Runtime& runtime, const std::string& name, glm:
     }
     error = found ? name + " is covered" : "no control " + name;
     return false;
+}
+
+bool GameProbe::TutorialPoint(engine::Runtime& runtime, glm::vec2& at) {
+    auto* window = runtime.FindObjectOfType<TutorialGamePopup>();
+    if (!window || !window->Prepared() || window->IsHiding()) return false;
+    std::string error;
+    // The lifted object, or the control it is part of (a button's label, say).
+    for (engine::Entity* lifted = window->hightLightedUIObject.Get(); lifted; lifted = lifted->Parent()) {
+        if (!lifted->GetComponent<engine::Selectable>()) continue;
+        if (!TapPoint(runtime, lifted->Name(), at, error)) break;
+        return true;
+    }
+    // A piece is tapped only on a board in play.
+    if (!LevelManager::Instance) return false;
+    Item* target = window->FingerTarget();
+    return target && target->GetEntity().ActiveInHierarchy() && CellPoint(target->pos.x, target->pos.y, at, error);
 }
 
 std::string GameProbe::LevelState() {

@@ -7,6 +7,8 @@
 #include <glm/vec2.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -20,6 +22,8 @@ public:
     static engine::Json Screens(engine::Runtime& runtime);
     // The names of the controls a tap at their centre would reach now.
     static engine::Json Buttons(engine::Runtime& runtime);
+    // The same controls with the view pixel of each one's centre.
+    static std::vector<std::pair<std::string, glm::vec2>> ButtonPoints(engine::Runtime& runtime);
     static engine::Json Texts(engine::Runtime& runtime);
     // The player record in memory as stored, or null before the first one.
     static engine::Json Record();
@@ -42,6 +46,9 @@ public:
     // The view pixel at the centre of the control named `name` (its object's name, or the end of its path) that
     // a tap would reach; false with the reason when there is none or it is covered.
     static bool TapPoint(engine::Runtime& runtime, const std::string& name, glm::vec2& at, std::string& error);
+    // What a tutorial window shown asks the player to press: the control it lifts, or the piece its finger points
+    // at on a board in play; false when no window asks for anything now.
+    static bool TutorialPoint(engine::Runtime& runtime, glm::vec2& at);
 };
 
 }  // namespace playtest

@@ -499,9 +499,10 @@ std::string Harness::Execute(const std::string& line) {
             GameScreenView* lobby = GameScreenView::instance;
             if (lobby) lobby->OnHideUI();
             ui->ShowPopup<CutsceneViewMediator>(CutsceneViewMediator::Args{*info, [] {
-                                                    if (GameScreenView* shown = GameScreenView::instance)
-                                                        shown->OnShowUI(true);
-                                                }});
+                                                                               if (GameScreenView* shown =
+                                                                                       GameScreenView::instance)
+                                                                                   shown->OnShowUI(true);
+                                                                           }});
             Frames(1);
         } else if (command == "active" || command == "place") {
             // "active PATH on|off" switches an object on or off; "place PATH X Y Z [RX RY RZ]" moves it and turns it
@@ -553,6 +554,7 @@ std::string Harness::Execute(const std::string& line) {
             answer["level"] = GameProbe::Level();
             answer["van"] = GameProbe::Van(runtime);
             answer["camera"] = GameProbe::Camera();
+            answer["now"] = engine::DateTime::UtcNow().ToString();
         } else {
             throw CommandError{"unknown command: " + command};
         }

@@ -138,9 +138,10 @@ int RunBot(const Options& options, std::ostream& out);
 int RunBench(const Options& options, std::ostream& out);
 
 // Random play from random stages of progress, `steps` steps in all over every core: one JSON line with "steps",
-// "errors", "locks" (sessions left with no way back to the lobby's play button), "screens" seen and, on a failure,
-// "first_error" and "script", the script that repeats the failing session ("lock_script" too when the first lock
-// came in another). 1 on an error or a lock.
+// "errors", "locks" (sessions left with no way back to the lobby's play button), "negatives" (states that showed a
+// purse, a booster count or the lives below zero), "screens" seen and, on a failure, "first_error" or
+// "first_negative" and "script", the script that repeats the failing session ("lock_script" too when the first lock
+// came in another). 1 on an error, a lock or a balance below zero.
 int RunMonkey(const Options& options, std::ostream& out);
 
 // Kills the real game at random moments of real play and starts it again, `rounds` times over `jobs` devices

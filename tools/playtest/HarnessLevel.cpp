@@ -45,25 +45,10 @@ bool InPlay(const std::string& state) { return state == "Playing" || state == "T
 
 bool Harness::FollowTutorial() {
     // A player does what the window shows: presses the control it lifts, or taps the piece its finger points at.
-    auto* window = RuntimeOf()->FindObjectOfType<TutorialGamePopup>();
-    if (!window || !window->Prepared() || window->IsHiding()) return false;
     glm::vec2 at;
-    std::string error;
-    // The lifted object, or the control it is part of (a button's label, say).
-    for (engine::Entity* lifted = window->hightLightedUIObject.Get(); lifted; lifted = lifted->Parent()) {
-        if (!lifted->GetComponent<engine::Selectable>()) continue;
-        if (!GameProbe::TapPoint(*RuntimeOf(), lifted->Name(), at, error)) break;
-        TapView(at);
-        return true;
-    }
-    // A piece is tapped only on a board in play.
-    if (!LevelManager::Instance) return false;
-    if (Item* target = window->FingerTarget(); target && target->GetEntity().ActiveInHierarchy() &&
-                                               GameProbe::CellPoint(target->pos.x, target->pos.y, at, error)) {
-        TapView(at);
-        return true;
-    }
-    return false;
+    if (!GameProbe::TutorialPoint(*RuntimeOf(), at)) return false;
+    TapView(at);
+    return true;
 }
 
 void Harness::TapView(glm::vec2 at) {

@@ -4,7 +4,8 @@
 // taps without waiting for an animation, waits, leaves the game for a while or cuts the connection. Every so often,
 // and at the end, the session checks that a player can still get back to the lobby's play button, the story
 // finished, by closing what is open, doing what a tutorial window shows, giving the name the story asks for and
-// playing out a level; when that fails it is a lock.
+// playing out a level; when that fails it is a lock. Every state it reads is audited as well: no balance below
+// zero, no won level paid twice, no daily reward claimed twice within a day.
 // Every step is a line of the script language, so a failing session prints the script that repeats it. A press that
 // leaves the game (declining the terms) ends that run; the player starts the game again on the same save, which the
 // script marks with a "restart" line. Each session sets the clock at its first line, so its script repeats it
@@ -14,18 +15,21 @@
 
 #include "engine/core/DateTime.h"
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace playtest {
@@ -53,6 +57,13 @@ bool LooksLikeAWayOut(const std::string& name) {
 
 // The game logs an error when an advertisement cannot be fetched; with the connection cut by the monkey itself
 // that is the expected answer, not a fault.
+// The record's counts that a player spends.
+constexpr const char* kBalances[] = {
+    "Coins",         "Crystals",      "PreLevelBooster1", "PreLevelBooster2", "PreLevelBooster3",
+    "LevelBooster1", "LevelBooster2", "LevelBooster3",    "LevelBooster4"};
+constexpr std::string_view kLevelWon = "Level_Complete_";
+constexpr double kSecondsADay = 86400;
+
 bool LoggedForAnOutage(const std::string& error) {
     return error.find("Rewarded ad failed to load an ad with error : offline:") != std::string::npos;
 }
@@ -86,12 +97,15 @@ public:
         Do("clock " + Start());
         if (!options_.newPlayer) Do(StageOfProgress());
         Do(FirstWait());
+        if (!options_.newPlayer && Roll(5) == 0) NearlyFinishedVan();
         int done = 0;
         for (; done < steps_ && !locked_; ++done) {
             engine::Json state = State();
             const engine::Json& buttons = state["buttons"];
             const int roll = Roll(100);
-            if (roll < 45 && buttons.is_array() && !buttons.empty()) {
+            if (roll < 3 && Purchase(state)) {
+                // done
+            } else if (roll < 45 && buttons.is_array() && !buttons.empty()) {
                 Do(Tap(buttons[Roll(static_cast<int>(buttons.size()))].get<std::string>()));
                 Do("wait " + Seconds(0.1, 1.5));
             } else if (roll < 60) {
@@ -119,7 +133,11 @@ public:
             if (!online_) Do("online on");
             CheckWayBack();
         }
-        engine::Json result{{"steps", done}, {"errors", errors_.size()}, {"locks", locked_ ? 1 : 0}};
+        engine::Json result{{"steps", done},
+                            {"errors", errors_.size()},
+                            {"locks", locked_ ? 1 : 0},
+                            {"levels_won", wonLevels_.size()},
+                            {"daily_rewards", dailyRewards_}};
         result["screens"] = engine::Json(std::vector<std::string>(screens_.begin(), screens_.end()));
         if (!errors_.empty()) result["first_error"] = errors_.front();
         if (!errors_.empty() || locked_) result["script"] = script_;
@@ -133,9 +151,7 @@ private:
         double s = std::uniform_real_distribution<double>(from, to)(random_);
         return std::to_string(std::round(s * 100) / 100);
     }
-    std::string TapAnywhere() {
-        return "tap-at " + std::to_string(Roll(540)) + " " + std::to_string(Roll(960));
-    }
+    std::string TapAnywhere() { return "tap-at " + std::to_string(Roll(540)) + " " + std::to_string(Roll(960)); }
 
     // The session's wall clock: the one asked for, or a random hour of 2027, so that days, weeks and offers fall
     // differently from session to session.
@@ -147,18 +163,73 @@ private:
 
     // A random player: somewhere in the campaign, with some coins, crystals and lives, the story finished or at
     // one of its stages. The story's stages come before its second level (its start puts the player back at the
-    // first), so an unfinished story goes with the level its stage reaches.
+    // first), so an unfinished story goes with the level its stage reaches. Most players are early on; some are
+    // anywhere up to the endless stages past the last level, and some have saved enough to finish a van.
     std::string StageOfProgress() {
         const bool storyDone = Roll(3) != 0;
         const int stage = storyDone ? 4 : Roll(4);
-        const int level = storyDone || stage == 0 ? 1 + Roll(10) : stage == 3 ? 2 : 1;
+        const int early = 1 + Roll(10);
+        const int level = storyDone ? (Roll(4) == 0 ? 1 + Roll(126) : early) : stage == 0 ? early : stage == 3 ? 2 : 1;
+        const int coins = Roll(5) == 0 ? 2000 + Roll(6000) : Roll(4) * Roll(800);
         engine::Json record{{"LastMatch2Level", level},
-                            {"Coins", Roll(4) * Roll(800)},
+                            {"Coins", coins},
                             {"Crystals", Roll(3) * Roll(120)},
                             {"TutorialComplete", storyDone && Roll(2) == 0},
                             {"TutorialStagesCompleted", stage}};
         Do("pref Lives " + std::to_string(Roll(6)));
         return "put users/me " + record.dump();
+    }
+
+    // A player set on the van: the price tag of a part not yet bought, twice, then a look and the buy button, each
+    // once it shows. False when no such price tag shows.
+    bool Purchase(const engine::Json& state) {
+        const engine::Json& van = state["van"];
+        if (!van.is_object() || !van["parts"].is_array()) return false;
+        std::vector<std::string> open;
+        for (const auto& part : van["parts"]) {
+            const auto& bought = part["bought"];
+            const bool any = bought.is_array() &&
+                             std::any_of(bought.begin(), bought.end(), [](const engine::Json& b) { return b == true; });
+            if (!any && Has(state["buttons"], part.value("object", std::string()))) open.push_back(part["object"]);
+        }
+        if (open.empty()) return false;
+        const std::string tag = open[static_cast<size_t>(Roll(static_cast<int>(open.size())))];
+        Do(Tap(tag));
+        Do(Tap(tag));
+        Do("wait 2");
+        const std::string look = "Look " + std::to_string(1 + Roll(3));
+        if (!Has(State()["buttons"], look)) return true;
+        Do(Tap(look));
+        Do("wait 0.3");
+        if (Has(State()["buttons"], "Buy")) Do("tap Buy");
+        Do("wait 1");
+        return true;
+    }
+
+    // A player one part away from finishing the van shown (once the story is over): its save with every part but
+    // one bought, and the game started again to read it.
+    void NearlyFinishedVan() {
+        const engine::Json state = State();
+        const engine::Json& record = state["record"];
+        const engine::Json& van = state["van"];
+        if (!record.is_object() || record.value("TutorialStagesCompleted", 0) < 4 || !van.is_object()) return;
+        const engine::Json& parts = van["parts"];
+        if (!parts.is_array() || parts.empty()) return;
+        const size_t open = static_cast<size_t>(Roll(static_cast<int>(parts.size())));
+        engine::Json list = engine::Json::array();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            engine::Json looks = engine::Json::array();
+            const size_t count = parts[i]["bought"].size();
+            const size_t chosen = static_cast<size_t>(Roll(static_cast<int>(std::max<size_t>(count, 1))));
+            for (size_t look = 0; look < count; ++look)
+                looks.push_back({{"WasBought", i != open && look == chosen}, {"WasRecustomized", false}});
+            list.push_back({{"Name", parts[i]["type"]}, {"VanObjects", looks}});
+        }
+        const engine::Json save{{"Name", van["name"]}, {"InteriorsList", list}};
+        Do("put users/me/VanSaves/" + van["name"].get<std::string>() + " " +
+           engine::Json{{"save", save.dump()}}.dump());
+        Do("restart");
+        Do(FirstWait());
     }
 
     // A new player's lobby opens under the story; its play button comes later.
@@ -189,7 +260,38 @@ private:
             }
             seenErrors_ = errors.size();
         }
+        Audit(state);
         return state;
+    }
+
+    // What must never happen whatever the player presses: a balance below zero, a won level paid twice, a daily
+    // reward claimed again before its day has passed. Each is reported like an error in the log.
+    void Audit(const engine::Json& state) {
+        const engine::Json& record = state["record"];
+        if (record.is_object()) {
+            for (const char* balance : kBalances) {
+                const auto held = record.find(balance);
+                if (held != record.end() && held->is_number() && held->get<double>() < 0)
+                    errors_.push_back(fmt::format("negative balance: {} {}", balance, held->dump()));
+            }
+        }
+        if (state["lives"].is_number() && state["lives"].get<double>() < 0)
+            errors_.push_back("negative balance: lives " + state["lives"].dump());
+        const auto now = engine::DateTime::Parse(state.value("now", std::string()));
+        for (const auto& event : state["events"]) {
+            const std::string name = event.value("name", std::string());
+            if (name.starts_with(kLevelWon) && !wonLevels_.insert(name.substr(kLevelWon.size())).second)
+                errors_.push_back("reward given twice: " + name);
+            if (name == "daily_reward" && now) {
+                // The claim came after the last state: no earlier than that, so this is the longest it can be
+                // since the one before.
+                if (lastDailyReward_ && (*now - *lastDailyReward_).TotalSeconds() < kSecondsADay)
+                    errors_.push_back("reward given twice: daily_reward within a day of the last");
+                lastDailyReward_ = previousState_;
+                ++dailyRewards_;
+            }
+        }
+        if (now) previousState_ = *now;
     }
 
     // Closes what is open and plays out a running level until the lobby's play button is reached again.
@@ -270,6 +372,10 @@ private:
     std::vector<std::string> errors_;
     size_t seenErrors_ = 0;  // of the running game's log
     std::set<std::string> screens_;
+    std::set<std::string> wonLevels_;
+    std::optional<engine::DateTime> lastDailyReward_;  // no later than the last daily reward's claim
+    std::optional<engine::DateTime> previousState_;
+    int dailyRewards_ = 0;
     bool locked_ = false;
     bool online_ = true;
 };
@@ -279,7 +385,7 @@ private:
 int RunMonkey(const Options& options, std::ostream& out) {
     const int total = std::max(1, options.steps);
     const size_t sessions = static_cast<size_t>((total + kStepsPerSession - 1) / kStepsPerSession);
-    int steps = 0, errors = 0, locks = 0;
+    int steps = 0, errors = 0, locks = 0, levelsWon = 0, dailyRewards = 0;
     std::set<std::string> screens;
     engine::Json firstFailure;
     engine::Json firstLock;
@@ -289,6 +395,8 @@ int RunMonkey(const Options& options, std::ostream& out) {
         steps += line.value("steps", 0);
         errors += line.value("errors", 0);
         locks += line.value("locks", 0);
+        levelsWon += line.value("levels_won", 0);
+        dailyRewards += line.value("daily_rewards", 0);
         for (const auto& screen : line["screens"]) screens.insert(screen.get<std::string>());
         if (line.contains("script") && firstFailure.is_null()) firstFailure = line;
         // The first locked session too, when an error came first: each failure is repeated by its own script.
@@ -303,7 +411,11 @@ int RunMonkey(const Options& options, std::ostream& out) {
             return Session(session, options.seed * 7919ULL + i, std::min(kStepsPerSession, left)).Run();
         },
         tally);
-    engine::Json result{{"steps", steps}, {"errors", errors}, {"locks", locks}};
+    engine::Json result{{"steps", steps},
+                        {"errors", errors},
+                        {"locks", locks},
+                        {"levels_won", levelsWon},
+                        {"daily_rewards", dailyRewards}};
     result["screens"] = engine::Json(std::vector<std::string>(screens.begin(), screens.end()));
     // Each failing session's first error, once: one run may find several faults.
     if (!distinctErrors.empty())

@@ -1,17 +1,19 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+// The table is never destroyed: objects that other static owners keep (the loaded resources) release their slots
+// while the program exits, after every static made later than theirs is gone.
 namespace {
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 }  // namespace
 
 std::vector<HandleTable::Slot>& HandleTable::Slots() {
     // Slot 0 is never handed out, so a default Ref is empty.
-    static std::vector<Slot> slots(1, Slot{nullptr, 0});
-    return slots;
+    static auto* slots = new std::vector<Slot>(1, Slot{nullptr, 0});
+    return *slots;
 }
 
 uint32_t HandleTable::Acquire(Trackable* target) {

@@ -18,6 +18,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("projection", &Camera::projection)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("narrowestAspect", &Camera::narrowestAspect)
         .Field("nearClip", &Camera::nearClip)
         .Field("farClip", &Camera::farClip)
         .Field("depth", &Camera::depth)
@@ -62,6 +63,14 @@ float Camera::Aspect() const {
     return r.w > 0 ? r.z / r.w : 1.f;
 }
 
+float Camera::DrawnFieldOfView() const {
+    const float aspect = Aspect();
+    if (narrowestAspect <= 0 || aspect >= narrowestAspect) return fieldOfView;
+    // The same horizontal half-angle as at the narrowest shape allowed.
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f) * narrowestAspect / aspect;
+    return glm::degrees(2 * std::atan(tanHalf));
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     const Entity& e = GetEntity();
     glm::mat4 rigid = glm::translate(glm::mat4(1), e.Position()) * glm::mat4_cast(e.Rotation());
@@ -75,7 +84,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
         float h = orthographicSize, w = orthographicSize * aspect;
         return glm::ortho(-w, w, -h, h, nearClip, farClip);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    return glm::perspective(glm::radians(DrawnFieldOfView()), aspect, nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
@@ -95,7 +104,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
         glm::vec3 local(nx * orthographicSize * Aspect(), ny * orthographicSize, screen.z);
         return e.Position() + e.Rotation() * local;
     }
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = std::tan(glm::radians(DrawnFieldOfView()) * 0.5f);
     glm::vec3 local(nx * tanHalf * Aspect() * screen.z, ny * tanHalf * screen.z, screen.z);
     return e.Position() + e.Rotation() * local;
 }

@@ -25,6 +25,9 @@ public:
     Projection projection = Projection::Orthographic;
     float orthographicSize = 5;  // half the view's height in world units
     float fieldOfView = 60;      // vertical, in degrees
+    // A perspective view narrower than this (width over height) widens its vertical field of view so that it
+    // still sees as wide as at this shape: a tall phone sees more sky and ground, not less of the sides. 0: never.
+    float narrowestAspect = 0;
     float nearClip = 0.3f;
     float farClip = 1000;
     int depth = 0;  // lower draws first
@@ -42,6 +45,9 @@ public:
     // The camera's rectangle in view pixels: x, y from the view's top left, width, height.
     glm::vec4 PixelRect() const;
     float Aspect() const;
+    // The vertical field of view drawn with, in degrees: fieldOfView, widened on a view narrower than
+    // narrowestAspect.
+    float DrawnFieldOfView() const;
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }

@@ -23,6 +23,7 @@
 #include "game/framework/CheatService.h"
 #include "game/framework/DataService.h"
 #include "game/framework/InternetController.h"
+#include "game/framework/NotificationManager.h"
 #include "game/player/AdsManager.h"
 #include "game/player/FirebaseAnalyticsService.h"
 #include "game/player/FirestoreService.h"
@@ -36,6 +37,7 @@
 #include "game/ui/framework/UIService.h"
 #include "game/ui/screens/TaskIcons.h"
 #include "game/ui/screens/LoadingScreen.h"
+#include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/StatusScreens.h"
 #include "game/vans/VanService.h"
 #include "platform/Platform.h"
@@ -56,21 +58,22 @@ void BootContext::Describe(engine::TypeBuilder<BootContext>& t) {
     t.Field("companyScreenDelayTime", &BootContext::companyScreenDelayTime)
         .Field("applicationService", &BootContext::applicationService)
         .Field("uiService", &BootContext::uiService)
-        .Field("vanUIButtons", &BootContext::vanUIButtons)
+        .Field("vanUIButtonsController", &BootContext::vanUIButtonsController)
         .Field("dataService", &BootContext::dataService)
         .Field("gameManager", &BootContext::gameManager)
         .Field("serverTime", &BootContext::serverTime)
         .Field("soundBase", &BootContext::soundBase)
         .Field("tutorialManager", &BootContext::tutorialManager)
-        .Field("cutsceneEvents", &BootContext::cutsceneEvents)
-        .Field("cutscenesHolder", &BootContext::cutscenesHolder)
+        .Field("cutSceneEvents", &BootContext::cutSceneEvents)
+        .Field("cutscenesAsset", &BootContext::cutscenesAsset)
         .Field("cutscenesService", &BootContext::cutscenesService)
         .Field("adsManager", &BootContext::adsManager)
         .Field("cheatService", &BootContext::cheatService)
-        .Field("purchaseService", &BootContext::purchaseService)
-        .Field("eventController", &BootContext::eventController)
+        .Field("iapService", &BootContext::iapService)
+        .Field("notificationManager", &BootContext::notificationManager)
+        .Field("eventsController", &BootContext::eventsController)
         .Field("piggyBankController", &BootContext::piggyBankController)
-        .Field("vipController", &BootContext::vipController);
+        .Field("VIPController", &BootContext::vipController);
 }
 
 void BootContext::SetupContainers() {
@@ -102,9 +105,9 @@ void BootContext::SetupContainers() {
     c.BindSingleton<IUserService, UserService>();                                        // 7
     c.BindTemplate<SoundBase>(soundBase, scene);                                         // 8
     c.BindTemplate<TutorialManager>(tutorialManager, scene);                             // 9
-    c.BindTemplate<ICutsceneEvents, CutsceneEvents>(cutsceneEvents, scene);              // 10
+    c.BindTemplate<ICutsceneEvents, CutsceneEvents>(cutSceneEvents, scene);              // 10
     c.BindTemplate<IUIService, UIService>(uiService, scene);                             // 11
-    c.BindTemplate<IVanUIButtonsController, VanUIButtonsController>(vanUIButtons, scene);  // 12
+    c.BindTemplate<IVanUIButtonsController, VanUIButtonsController>(vanUIButtonsController, scene);  // 12
     c.BindTemplate<IDataService, DataService>(dataService, scene);                       // 13
     c.BindSingleton<IUserNetHandler, UserNetHandler>();                                  // 14
     c.BindSingleton<ILivesTimer, LivesTimer>();                                          // 15
@@ -115,17 +118,18 @@ void BootContext::SetupContainers() {
     c.BindTemplate<ServerTime>(serverTime, scene);    // 19
     c.BindTemplate<GameManager>(gameManager, scene);  // 20
     c.BindSingleton<IVanService, VanService>();       // 21
-    if (cutscenesHolder) c.BindInstance<ICutscenesHolder>(cutscenesHolder, false);      // 22
+    if (cutscenesAsset) c.BindInstance<ICutscenesHolder>(cutscenesAsset, false);        // 22
     c.BindTemplate<ICutscenesService, CutscenesService>(cutscenesService, scene);    // 23
     c.BindTemplate<AdsManager>(adsManager, scene);    // 24
     c.BindTemplate<ICheatService, CheatService>(cheatService, scene);  // 25
-    if (purchaseService) {
-        auto* purchases = c.BindTemplate<IIAPService, InAppPurchaseService>(purchaseService, scene);  // 26
+    if (iapService) {
+        auto* purchases = c.BindTemplate<IIAPService, InAppPurchaseService>(iapService, scene);  // 26
         c.BindInstance<InAppPurchaseService>(purchases, false);  // the shop clears its flag by its class
         c.BindSingleton<IAPHandler>();                           // 27
     }
+    if (notificationManager) c.BindTemplate<NotificationManager>(notificationManager, scene);  // 28
     c.BindSingleton<IEventsService, EventsService>();                                 // 29
-    if (eventController) c.BindTemplate<EventController>(eventController, scene);      // 30
+    if (eventsController) c.BindTemplate<EventController>(eventsController, scene);    // 30
     if (piggyBankController) c.BindTemplate<PiggyBankController>(piggyBankController, scene);  // 31
     BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
     c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
@@ -151,6 +155,8 @@ void BootContext::Init() {
         analytics->HandleGameLaunch();
         if (application) application->OnQuitTriggered().Add(this, [analytics] { analytics->HandleGameClose(); });
     }
+    ShowCompanyScreenWithDelay(companyScreenDelayTime);
+    if (auto* game = container->Resolve<GameManager>()) game->LivesOut.Add(this, [this] { OnLivesOut(); });
     if (auto* purchases = container->Resolve<IIAPService>()) {
         purchases->OnPurchaseStarted().Add(this, [this] { PurchaseStarted(); });
         purchases->OnPurchaseComplete().Add(this, [this](const platform::StoreProduct&) {
@@ -162,7 +168,10 @@ void BootContext::Init() {
         // A deferral is not paid yet and may be approved in another run: nothing is left to wait for.
         purchases->OnPurchaseDeferred().Add(this, [this](const platform::StoreProduct&) { PurchaseEnded(); });
     }
-    ShowCompanyScreenWithDelay(companyScreenDelayTime);
+}
+
+void BootContext::OnLivesOut() {
+    if (auto* ui = container->Resolve<IUIService>()) ui->ShowPopup<MoreLivesPopupMediator>();
 }
 
 void BootContext::PurchaseStarted() {

@@ -1,9 +1,9 @@
 #pragma once
 // The start-up context of the one scene. When the scene wakes it makes the injection container and binds the game's
-// services in one fixed order, which is the order they come into being in; on its first frame it starts the run:
-// the analytics launch and close reports, the company splash followed by the loading window, and the standing
-// reactions (lives out opens the more-lives popup; a purchase that starts opens the waiting popup, one that
-// completes, fails or is deferred closes it). Later parts of the game add their bindings at their place in the order.
+// 34 services in one fixed order, which is the order they come into being in (a service sees only those bound before
+// it); on its first frame it starts the run: the analytics launch and close reports, the company splash followed by
+// the loading window, and the standing reactions (lives out opens the more-lives popup; a purchase that starts opens
+// the waiting popup, one that completes, fails or is deferred closes it).
 #include "engine/scene/Component.h"
 #include "game/framework/DiContainer.h"
 
@@ -34,6 +34,7 @@ public:
     virtual void Init();
     engine::Task<> ShowCompanyScreenWithDelay(int seconds);
     // The waiting popup covers the screen from a purchase's start until it completes, fails or is deferred.
+    void OnLivesOut();
     void PurchaseStarted();
     void PurchaseEnded();
     DiContainer* Container() const { return container.get(); }
@@ -42,22 +43,23 @@ private:
     int companyScreenDelayTime = 2;
     engine::Template* applicationService = nullptr;
     engine::Template* uiService = nullptr;
-    engine::Template* vanUIButtons = nullptr;
+    engine::Template* vanUIButtonsController = nullptr;
     engine::Template* dataService = nullptr;
     engine::Template* gameManager = nullptr;
     engine::Template* serverTime = nullptr;
     engine::Template* soundBase = nullptr;
     engine::Template* tutorialManager = nullptr;
-    engine::Template* cutsceneEvents = nullptr;
+    engine::Template* cutSceneEvents = nullptr;
     // The cutscene library, bound itself as the holder of the cutscenes.
-    CutscenesAsset* cutscenesHolder = nullptr;
+    CutscenesAsset* cutscenesAsset = nullptr;
     engine::Template* cutscenesService = nullptr;
     engine::Template* adsManager = nullptr;
     engine::Template* cheatService = nullptr;
-    engine::Template* purchaseService = nullptr;
-    engine::Template* eventController = nullptr;
+    engine::Template* iapService = nullptr;
+    engine::Template* notificationManager = nullptr;
+    engine::Template* eventsController = nullptr;
     engine::Template* piggyBankController = nullptr;
-    engine::Template* vipController = nullptr;
+    engine::Template* vipController = nullptr;  // named apart from its class, which the binding names
     std::unique_ptr<DiContainer> container;
     std::string toldSaveMessage_;
 };

@@ -80,11 +80,25 @@ void SayCutsceneAction::Describe(engine::TypeBuilder<SayCutsceneAction>& t) {
 
 std::string SayCutsceneAction::SubstituteName(const std::string& line, const std::optional<std::string>& name) {
     const std::string placeholder = NamePlaceholder;
-    const std::string drawn = name ? engine::Text::Escape(*name) : std::string();
+    const bool named = name && !name->empty();
+    const std::string drawn = named ? engine::Text::Escape(*name) : std::string();
     std::string out;
     size_t at = 0;
-    for (size_t found; (found = line.find(placeholder, at)) != std::string::npos; at = found + placeholder.size())
-        out.append(line, at, found - at).append(drawn);
+    for (size_t found; (found = line.find(placeholder, at)) != std::string::npos;) {
+        out.append(line, at, found - at);
+        at = found + placeholder.size();
+        if (named) {
+            out += drawn;
+            continue;
+        }
+        // With no name the words that address the player go too: "Thanks, [name]." reads "Thanks."
+        if (out.ends_with(", "))
+            out.resize(out.size() - 2);
+        else if (out.ends_with(' '))
+            out.pop_back();
+        else if (out.empty() && line.compare(at, 1, " ") == 0)
+            ++at;
+    }
     out.append(line, at, std::string::npos);
     return out;
 }

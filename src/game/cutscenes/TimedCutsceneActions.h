@@ -120,7 +120,8 @@ public:
     void HandleLerp(float t) override;
     const std::string& TempSpeech() const { return tempSpeech; }
 
-    // The line with every placeholder replaced by `name` in one pass (removed when there is none).
+    // The line with every placeholder replaced by `name` in one pass; with no name, each goes with the comma or
+    // space that leads to it.
     static std::string SubstituteName(const std::string& line, const std::optional<std::string>& name);
     // The name applied in the change-name popup in this run, else the record's.
     static std::optional<std::string> PlayerName();

@@ -1,13 +1,13 @@
 #include "game/economy/DailyBonusService.h"
-#include "game/framework/IDataService.h"
-#include "game/player/IFirebaseAnalyticsService.h"
-#include "platform/preferences/Preferences.h"
 
 #include "game/economy/RewardsProvider.h"
+#include "game/framework/IDataService.h"
+#include "game/player/IFirebaseAnalyticsService.h"
 #include "game/player/IFirestoreService.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
+#include "platform/preferences/Preferences.h"
 
 double DailyBonusService::SecondsSinceLastClaim() {
     UserData* record = userService ? userService->CurrentUser() : nullptr;

@@ -1,5 +1,6 @@
 #include "game/framework/ApplicationService.h"
 
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "platform/device/Device.h"
@@ -8,6 +9,8 @@ TILVARO_DEFINE_TYPE(ApplicationService)
 void ApplicationService::Describe(engine::TypeBuilder<ApplicationService>& t) {
     t.Operation("OpenLinkInNewTab", &ApplicationService::OpenLinkInNewTab);
 }
+
+void ApplicationService::Initialize() { engine::Application::SetTargetFrameRate(kTargetFrameRate); }
 
 engine::RoutineHandle ApplicationService::StartSimpleCoroutine(engine::Routine routine) {
     return StartRoutine(std::move(routine));

@@ -27,12 +27,18 @@ public:
     void StopSpecificCoroutine(const engine::RoutineHandle& handle) override;
     bool CheckInternetConnection() override { return true; }
 
+    static constexpr int kTargetFrameRate = 30;
+
     void OnApplicationPause(bool paused) override { pauseTriggered_.Raise(paused); }
     void OnApplicationFocus(bool focused) override { onFocusTriggered_.Raise(focused); }
     void OnApplicationQuit() override { onQuitTriggered_.Raise(); }
     // A destruction is told here, before the object's routines stop; a plain deactivation tells nothing.
     void OnDisable() override;
     void OnDestroy() override;
+
+protected:
+    // The game runs at its target frame rate from the first frame on.
+    void Initialize() override;
 
 private:
     void RaiseDestroyOnce();

@@ -76,6 +76,14 @@ public:
                         std::vector<std::pair<std::string, int>> usedBoosters = {}) override;
     void HandleReturnLivesReady(std::string timestamp) override;
 
+    // An event as given, for reports that have no operation of their own.
+    void LogEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters) {
+        Send(name, parameters);
+    }
+    void SendEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters) {
+        Send(name, parameters);
+    }
+
 protected:
     void Initialize() override;
 

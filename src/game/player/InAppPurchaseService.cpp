@@ -84,7 +84,12 @@ void InAppPurchaseService::OnDestroy() {
 
 void InAppPurchaseService::OnInitialized() { initialized_ = true; }
 
+void InAppPurchaseService::OnInitializeFailed(const std::string& reason) {
+    engine::Log::Error("OnInitializeFailed: '{}'", reason);
+}
+
 void InAppPurchaseService::OnInitializeFailed(const std::string& reason, const std::string& message) {
+    if (message.empty()) return OnInitializeFailed(reason);
     engine::Log::Error("IAP service failed for reason:{} with message:{}", reason, message);
 }
 
@@ -146,11 +151,11 @@ void InAppPurchaseService::OnPurchaseFailed(const platform::StoreProduct& produc
     fail_.Raise(product, reason);
     // The player's own cancel, or a product they own already, is no fault of the game's.
     if (reason == platform::PurchaseFailureReason::UserCancelled)
-        engine::Log::Info("OnPurchaseFailed: '{}' (cancelled)", product.id);
+        engine::Log::Info("OnPurchaseFailed: '{}'", product.id);
     else if (reason == platform::PurchaseFailureReason::DuplicateTransaction)
-        engine::Log::Warning("OnPurchaseFailed: '{}' (owned already)", product.id);
+        engine::Log::Warning("OnPurchaseFailed: '{}'", product.id);
     else
-        engine::Log::Error("OnPurchaseFailed: '{}' ({})", product.id, platform::ToString(reason));
+        engine::Log::Error("OnPurchaseFailed: '{}'", product.id);
 }
 
 void InAppPurchaseService::OnDeferred(const platform::StoreProduct& product) {

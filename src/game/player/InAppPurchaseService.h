@@ -54,6 +54,8 @@ public:
 
     // The store's callbacks.
     void OnInitialized();
+    // A failure the store gives without a message, and one with it.
+    void OnInitializeFailed(const std::string& reason);
     void OnInitializeFailed(const std::string& reason, const std::string& message);
     platform::ProcessingResult ProcessPurchase(const platform::StoreProduct& product);
     void OnPurchaseFailed(const platform::StoreProduct& product, platform::PurchaseFailureReason reason);

@@ -1,5 +1,6 @@
 #include "game/world/CameraFocus.h"
 
+#include "engine/assets/AssetCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/DollyCart.h"
@@ -63,6 +64,11 @@ CameraViewState* CameraViewState::Find(State state) {
     auto& views = viewStates.Get();
     auto it = views.find(state);
     return it == views.end() ? nullptr : it->second.get();
+}
+
+TILVARO_DEFINE_TYPE(CameraViewStates)
+void CameraViewStates::Describe(engine::TypeBuilder<CameraViewStates>& t) {
+    t.Field("viewStates", &CameraViewStates::viewStates);
 }
 
 TILVARO_DEFINE_TYPE(CameraFocus)

@@ -12,6 +12,7 @@
 // act, so that one press cannot start two flights or open two screens. Closing a view, a completed close through
 // the UI service, showing the lobby and the end of a camera flight set it again. False at start; it resets with
 // the runtime.
+#include "engine/assets/Asset.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
@@ -78,6 +79,15 @@ using FishingLootCameraViewState = ViewStateOf<CameraViewState::State::FishingLo
 using IntroCameraViewState = ViewStateOf<CameraViewState::State::Intro>;
 using OrbitCameraViewState = ViewStateOf<CameraViewState::State::Orbit>;
 using FishingClaimCameraViewState = ViewStateOf<CameraViewState::State::FishingClaim>;
+
+// The views as a record of their own, for authoring a set of them apart from a world; a world takes its views
+// from its CameraFocus.
+class CameraViewStates : public engine::Asset {
+    TILVARO_TYPE(CameraViewStates, engine::Asset)
+
+public:
+    std::vector<CameraViewState> viewStates;
+};
 
 class CameraFocus : public engine::Component {
     TILVARO_TYPE(CameraFocus, engine::Component)

@@ -9,8 +9,8 @@ void RegisterWorldTypes() {
     using engine::TypeRegistry;
     TypeRegistry::AddEnum(engine::EnumTraits<CameraViewState::State>::Info());
     for (const engine::TypeInfo* type :
-         {&CameraViewState::StaticType(), &CameraFocus::StaticType(), &FreeLookInput::StaticType(),
-          &CameraRotateAround::StaticType(), &LookTargetController::StaticType(),
+         {&CameraViewState::StaticType(), &CameraViewStates::StaticType(), &CameraFocus::StaticType(),
+          &FreeLookInput::StaticType(), &CameraRotateAround::StaticType(), &LookTargetController::StaticType(),
           &DescriptionContainer::StaticType(), &TaskIconButton::StaticType(), &TaskIconCompleteButton::StaticType(),
           &PresentController::StaticType(), &VanUIButtonsController::StaticType()}) {
         TypeRegistry::Add(*type);

@@ -48,6 +48,19 @@ DocumentSnapshot::DocumentSnapshot(std::string path, std::shared_ptr<const Json>
 std::string DocumentSnapshot::Id() const { return LastSegment(path_); }
 const Json& DocumentSnapshot::Data() const { return data_ ? *data_ : EmptyObject(); }
 
+engine::Task<> DocumentStore::Set(std::string path, Json data) {
+    return Write(WriteKind::Set, std::move(path), std::move(data));
+}
+engine::Task<> DocumentStore::Merge(std::string path, Json data) {
+    return Write(WriteKind::Merge, std::move(path), std::move(data));
+}
+engine::Task<> DocumentStore::Update(std::string path, Json fields) {
+    return Write(WriteKind::Update, std::move(path), std::move(fields));
+}
+engine::Task<> DocumentStore::Delete(std::string path) {
+    return Write(WriteKind::Delete, std::move(path), Json::object());
+}
+
 DocumentReference DocumentStore::Document(std::string path) { return DocumentReference(this, std::move(path)); }
 CollectionReference DocumentStore::Collection(std::string path) { return CollectionReference(this, std::move(path)); }
 

@@ -72,6 +72,10 @@ private:
 class DocumentReference;
 class CollectionReference;
 
+// Set replaces a document, merge merges maps into maps (creating the document), update replaces named fields of an
+// existing document, delete removes it; create makes it only when it is missing.
+enum class WriteKind { Set, Merge, Update, Delete, Create };
+
 class DocumentStore {
 public:
     using Listener = std::function<void(const DocumentSnapshot&)>;
@@ -80,10 +84,12 @@ public:
 
     virtual engine::Task<DocumentSnapshot> Get(std::string path) = 0;
     virtual engine::Task<std::vector<DocumentSnapshot>> GetCollection(std::string path) = 0;
-    virtual engine::Task<> Set(std::string path, Json data) = 0;
-    virtual engine::Task<> Merge(std::string path, Json data) = 0;
-    virtual engine::Task<> Update(std::string path, Json fields) = 0;
-    virtual engine::Task<> Delete(std::string path) = 0;
+    engine::Task<> Set(std::string path, Json data);
+    engine::Task<> Merge(std::string path, Json data);
+    engine::Task<> Update(std::string path, Json fields);
+    engine::Task<> Delete(std::string path);
+    // A document path, and for every kind but delete a JSON object (else std::invalid_argument).
+    virtual engine::Task<> Write(WriteKind kind, std::string path, Json data) = 0;
     virtual ListenerRegistration Listen(std::string path, Listener listener) = 0;
     // The current timestamp, in universal time.
     virtual engine::DateTime Now() const = 0;

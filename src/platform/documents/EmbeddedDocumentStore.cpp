@@ -4,66 +4,20 @@
 #include "engine/core/Time.h"
 #include "platform/Completions.h"
 #include "platform/FaultPlan.h"
-#include "platform/documents/DocumentValues.h"
+#include "platform/documents/DocumentListeners.h"
+#include "platform/documents/DocumentWrites.h"
 #include "platform/save/SaveFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
-#include <set>
 
 namespace platform {
 
 namespace {
 
 using MaybeJson = std::optional<Json>;
-
-enum class WriteKind { Set, Merge, Update, Delete };
-
-const char* KindName(WriteKind kind) {
-    switch (kind) {
-        case WriteKind::Set: return "set";
-        case WriteKind::Merge: return "merge";
-        case WriteKind::Update: return "update";
-        case WriteKind::Delete: return "delete";
-    }
-    return "set";
-}
-
-WriteKind KindFromName(const std::string& name) {
-    if (name == "merge") return WriteKind::Merge;
-    if (name == "update") return WriteKind::Update;
-    if (name == "delete") return WriteKind::Delete;
-    return WriteKind::Set;
-}
-
-std::string ParentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-std::string IdOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-// One write applied to a document's state (nullopt: missing).
-MaybeJson Apply(WriteKind kind, const std::string& path, MaybeJson current, const Json& data) {
-    switch (kind) {
-        case WriteKind::Set: return data;
-        case WriteKind::Merge: {
-            Json next = current ? *current : Json::object();
-            MergeInto(next, data);
-            return next;
-        }
-        case WriteKind::Update: {
-            if (!current) throw DocumentError("not found: there is no document to update at " + path);
-            Json next = *current;
-            for (auto it = data.begin(); it != data.end(); ++it) next[it.key()] = it.value();
-            return next;
-        }
-        case WriteKind::Delete: return std::nullopt;
-    }
-    return current;
-}
-
-std::string Text(const SqlValue& value) {
-    if (auto* s = std::get_if<std::string>(&value)) return *s;
-    return {};
-}
 
 }  // namespace
 
@@ -72,17 +26,7 @@ struct EmbeddedDocumentStore::Impl {
     Completions& completions;
     const FaultPlan& faults;
 
-    struct ListenerEntry {
-        std::string path;
-        Listener listener;
-        std::shared_ptr<bool> active;
-        int64_t frame = 0;
-        bool delivered = false;
-        std::string lastKey;
-    };
-    std::vector<std::shared_ptr<ListenerEntry>> listeners;
-    std::set<std::string> dirty;
-    bool wasOnline = true;
+    DocumentListeners listeners{true};
     // Completions of writes made offline, by their place in the queue of kept writes.
     std::map<int64_t, engine::Promise<void>> pendingPromises;
 
@@ -100,7 +44,7 @@ struct EmbeddedDocumentStore::Impl {
         file.Execute(
             "CREATE TABLE IF NOT EXISTS kept_writes(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, path "
             "TEXT NOT NULL, data TEXT)");
-        wasOnline = Online();
+        listeners = DocumentListeners(Online());
     }
 
     bool Online() const { return !faults.networkDown && !faults.documents.disconnected; }
@@ -109,7 +53,7 @@ struct EmbeddedDocumentStore::Impl {
     MaybeJson ReadServer(const std::string& path) {
         auto rows = file.Query("SELECT data FROM server_documents WHERE path = ?", {path});
         if (rows.empty()) return std::nullopt;
-        return Json::parse(Text(rows[0][0]));
+        return Json::parse(SqlText(rows[0][0]));
     }
     void WriteServer(const std::string& path, const MaybeJson& data) {
         if (data) {
@@ -124,7 +68,7 @@ struct EmbeddedDocumentStore::Impl {
         auto rows = file.Query("SELECT data FROM cached_documents WHERE path = ?", {path});
         if (rows.empty()) return std::nullopt;
         if (std::holds_alternative<std::monostate>(rows[0][0])) return MaybeJson{};
-        return MaybeJson{Json::parse(Text(rows[0][0]))};
+        return MaybeJson{Json::parse(SqlText(rows[0][0]))};
     }
     void WriteCache(const std::string& path, const MaybeJson& data) {
         file.Execute("INSERT OR REPLACE INTO cached_documents(path, parent, id, data) VALUES(?, ?, ?, ?)",
@@ -162,22 +106,23 @@ struct EmbeddedDocumentStore::Impl {
         }
         try {
             if (Online()) {
-                MaybeJson next = Apply(kind, path, ReadServer(path), data);
+                MaybeJson next = ApplyWrite(kind, path, ReadServer(path), data);
                 WriteServer(path, next);
                 WriteCache(path, next);
                 Succeed(promise);
             } else {
                 auto cached = ReadCache(path);
                 if (cached)
-                    WriteCache(path, Apply(kind, path, *cached, data));
+                    WriteCache(path, ApplyWrite(kind, path, *cached, data));
                 else if (kind != WriteKind::Update)
-                    WriteCache(path, Apply(kind, path, std::nullopt, data));
-                file.Execute("INSERT INTO kept_writes(kind, path, data) VALUES(?, ?, ?)",
-                             {KindName(kind), path, kind == WriteKind::Delete ? SqlValue() : SqlValue(data.dump())});
+                    WriteCache(path, ApplyWrite(kind, path, std::nullopt, data));
+                file.Execute(
+                    "INSERT INTO kept_writes(kind, path, data) VALUES(?, ?, ?)",
+                    {WriteKindName(kind), path, kind == WriteKind::Delete ? SqlValue() : SqlValue(data.dump())});
                 auto seq = file.Query("SELECT last_insert_rowid()");
                 pendingPromises[std::get<int64_t>(seq[0][0])] = promise;
             }
-            dirty.insert(path);
+            listeners.Changed(path);
         } catch (const DocumentError& e) {
             Fail(promise, e.what());
         } catch (const SaveError& e) {
@@ -191,16 +136,16 @@ struct EmbeddedDocumentStore::Impl {
         auto rows = file.Query("SELECT seq, kind, path, data FROM kept_writes ORDER BY seq");
         for (auto& row : rows) {
             int64_t seq = std::get<int64_t>(row[0]);
-            std::string path = Text(row[2]);
-            WriteKind kind = KindFromName(Text(row[1]));
-            Json data = std::holds_alternative<std::monostate>(row[3]) ? Json::object() : Json::parse(Text(row[3]));
+            std::string path = SqlText(row[2]);
+            WriteKind kind = WriteKindFromName(SqlText(row[1]));
+            Json data = std::holds_alternative<std::monostate>(row[3]) ? Json::object() : Json::parse(SqlText(row[3]));
             std::optional<engine::Promise<void>> promise;
             if (auto found = pendingPromises.find(seq); found != pendingPromises.end()) {
                 promise = found->second;
                 pendingPromises.erase(found);
             }
             try {
-                MaybeJson next = Apply(kind, path, ReadServer(path), data);
+                MaybeJson next = ApplyWrite(kind, path, ReadServer(path), data);
                 WriteServer(path, next);
                 WriteCache(path, next);
                 if (promise) Succeed(*promise);
@@ -212,47 +157,18 @@ struct EmbeddedDocumentStore::Impl {
                     engine::Log::Warning("A write kept while offline failed: {}", e.what());
             }
             file.Execute("DELETE FROM kept_writes WHERE seq = ?", {seq});
-            dirty.insert(path);
+            listeners.Changed(path);
         }
     }
 
     void Step() {
-        bool online = Online();
-        bool changed = online != wasOnline;
-        wasOnline = online;
+        const bool online = Online();
         try {
             if (online) SendKeptWrites();
         } catch (const SaveError& e) {
             engine::Log::Warning("Writes kept while offline wait for the next frame: {}", e.what());
         }
-        std::set<std::string> due = std::move(dirty);
-        dirty.clear();
-        int64_t frame = engine::Time::FrameCount();
-        auto current = listeners;
-        for (auto& entry : current) {
-            if (!*entry->active || entry->frame >= frame) continue;
-            if (entry->delivered && !changed && !due.count(entry->path)) continue;
-            std::optional<MaybeJson> view;
-            try {
-                view = Visible(entry->path);
-            } catch (const SaveError& e) {
-                engine::Log::Warning("A listener waits for the next frame: {}", e.what());
-                dirty.insert(entry->path);
-                continue;
-            }
-            if (!view) continue;
-            std::string key = *view ? (*view)->dump() : std::string("\x01missing");
-            if (entry->delivered && key == entry->lastKey) continue;
-            entry->delivered = true;
-            entry->lastKey = std::move(key);
-            DocumentSnapshot snapshot(entry->path, *view ? std::make_shared<const Json>(**view) : nullptr, !online);
-            try {
-                entry->listener(snapshot);
-            } catch (const std::exception& e) {
-                engine::Log::Error("ExceptionType: document listener Message: {}", e.what());
-            }
-        }
-        std::erase_if(listeners, [](const auto& entry) { return !*entry->active; });
+        listeners.Deliver(online, [this](const std::string& path) { return Visible(path); });
     }
 };
 
@@ -306,9 +222,9 @@ engine::Task<std::vector<DocumentSnapshot>> EmbeddedDocumentStore::GetCollection
             auto rows = s.file.Query("SELECT path, data FROM server_documents WHERE parent = ? ORDER BY id", {path});
             s.file.Execute("INSERT OR IGNORE INTO cached_collections(path) VALUES(?)", {path});
             for (auto& row : rows) {
-                Json data = Json::parse(Text(row[1]));
-                s.WriteCache(Text(row[0]), data);
-                documents.emplace_back(Text(row[0]), std::make_shared<const Json>(std::move(data)), false);
+                Json data = Json::parse(SqlText(row[1]));
+                s.WriteCache(SqlText(row[0]), data);
+                documents.emplace_back(SqlText(row[0]), std::make_shared<const Json>(std::move(data)), false);
             }
         } else {
             auto rows = s.file.Query(
@@ -319,7 +235,8 @@ engine::Task<std::vector<DocumentSnapshot>> EmbeddedDocumentStore::GetCollection
                 return task;
             }
             for (auto& row : rows) {
-                documents.emplace_back(Text(row[0]), std::make_shared<const Json>(Json::parse(Text(row[1]))), true);
+                documents.emplace_back(SqlText(row[0]), std::make_shared<const Json>(Json::parse(SqlText(row[1]))),
+                                       true);
             }
         }
         s.completions.Post([promise, documents]() mutable { promise.SetResult(documents); }, s.Delay());
@@ -329,28 +246,12 @@ engine::Task<std::vector<DocumentSnapshot>> EmbeddedDocumentStore::GetCollection
     return task;
 }
 
-engine::Task<> EmbeddedDocumentStore::Set(std::string path, Json data) {
-    return impl_->Write(WriteKind::Set, std::move(path), std::move(data));
-}
-engine::Task<> EmbeddedDocumentStore::Merge(std::string path, Json data) {
-    return impl_->Write(WriteKind::Merge, std::move(path), std::move(data));
-}
-engine::Task<> EmbeddedDocumentStore::Update(std::string path, Json fields) {
-    return impl_->Write(WriteKind::Update, std::move(path), std::move(fields));
-}
-engine::Task<> EmbeddedDocumentStore::Delete(std::string path) {
-    return impl_->Write(WriteKind::Delete, std::move(path), Json::object());
+engine::Task<> EmbeddedDocumentStore::Write(WriteKind kind, std::string path, Json data) {
+    return impl_->Write(kind, std::move(path), std::move(data));
 }
 
 ListenerRegistration EmbeddedDocumentStore::Listen(std::string path, Listener listener) {
-    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
-    auto entry = std::make_shared<Impl::ListenerEntry>();
-    entry->path = std::move(path);
-    entry->listener = std::move(listener);
-    entry->active = std::make_shared<bool>(true);
-    entry->frame = engine::Time::FrameCount();
-    impl_->listeners.push_back(entry);
-    return ListenerRegistration(entry->active);
+    return impl_->listeners.Add(std::move(path), std::move(listener));
 }
 
 engine::DateTime EmbeddedDocumentStore::Now() const { return engine::DateTime::UtcNow(); }
@@ -358,9 +259,9 @@ bool EmbeddedDocumentStore::Online() const { return impl_->Online(); }
 
 void EmbeddedDocumentStore::ServerMerge(const std::string& path, const Json& data) {
     if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
-    MaybeJson next = Apply(WriteKind::Merge, path, impl_->ReadServer(path), data);
+    MaybeJson next = ApplyWrite(WriteKind::Merge, path, impl_->ReadServer(path), data);
     impl_->WriteServer(path, next);
-    impl_->dirty.insert(path);
+    impl_->listeners.Changed(path);
 }
 
 Json EmbeddedDocumentStore::ServerGet(const std::string& path) {

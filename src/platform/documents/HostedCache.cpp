@@ -2,6 +2,7 @@
 
 #include "platform/documents/DocumentStore.h"
 #include "platform/documents/DocumentValues.h"
+#include "platform/documents/DocumentWrites.h"
 #include "platform/documents/ServerProtocol.h"
 #include "platform/save/SaveFile.h"
 
@@ -15,56 +16,9 @@ using engine::Json;
 
 namespace {
 
-const char* KindName(WriteKind kind) {
-    switch (kind) {
-        case WriteKind::Set: return "set";
-        case WriteKind::Merge: return "merge";
-        case WriteKind::Update: return "update";
-        case WriteKind::Delete: return "delete";
-        case WriteKind::Create: return "create";
-    }
-    return "set";
-}
-
-WriteKind KindFromName(const std::string& name) {
-    if (name == "merge") return WriteKind::Merge;
-    if (name == "update") return WriteKind::Update;
-    if (name == "delete") return WriteKind::Delete;
-    if (name == "create") return WriteKind::Create;
-    return WriteKind::Set;
-}
-
-std::string ParentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-std::string IdOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-std::string Text(const SqlValue& value) {
-    if (auto* s = std::get_if<std::string>(&value)) return *s;
-    return {};
-}
 bool IsNull(const SqlValue& value) { return std::holds_alternative<std::monostate>(value); }
 
 }  // namespace
-
-std::optional<Json> ApplyWrite(WriteKind kind, const std::string& path, const std::optional<Json>& current,
-                               const Json& data) {
-    switch (kind) {
-        case WriteKind::Set: return data;
-        case WriteKind::Merge: {
-            Json next = current ? *current : Json::object();
-            MergeInto(next, data);
-            return next;
-        }
-        case WriteKind::Update: {
-            if (!current) throw DocumentError("not found: there is no document to update at " + path);
-            Json next = *current;
-            for (auto it = data.begin(); it != data.end(); ++it) next[it.key()] = it.value();
-            return next;
-        }
-        case WriteKind::Delete: return std::nullopt;
-        case WriteKind::Create: return current ? current : std::optional<Json>(data);
-    }
-    return current;
-}
 
 HostedCache::HostedCache(SaveFile& file) : file_(file) {
     // A row without data is a document known to be missing; its revision is the deletion's.
@@ -83,7 +37,7 @@ HostedCache::HostedCache(SaveFile& file) : file_(file) {
 
 std::string HostedCache::State(const std::string& key) {
     auto rows = file_.Query("SELECT value FROM hosted_state WHERE key = ?", {key});
-    return rows.empty() ? std::string() : Text(rows[0][0]);
+    return rows.empty() ? std::string() : SqlText(rows[0][0]);
 }
 void HostedCache::SetState(const std::string& key, const std::string& value) {
     file_.Execute("INSERT OR REPLACE INTO hosted_state(key, value) VALUES(?, ?)", {key, value});
@@ -93,17 +47,18 @@ std::optional<HostedCache::MaybeJson> HostedCache::ReadBase(const std::string& p
                                                             Json* writes) {
     auto rows = file_.Query("SELECT revision, data, writes FROM hosted_documents WHERE path = ?", {path});
     if (rows.empty()) return std::nullopt;
-    if (revision) *revision = Text(rows[0][0]);
-    if (writes) *writes = IsNull(rows[0][2]) ? Json::object() : Json::parse(Text(rows[0][2]));
+    if (revision) *revision = SqlText(rows[0][0]);
+    if (writes) *writes = IsNull(rows[0][2]) ? Json::object() : Json::parse(SqlText(rows[0][2]));
     if (IsNull(rows[0][1])) return MaybeJson{};
-    return MaybeJson{Json::parse(Text(rows[0][1]))};
+    return MaybeJson{Json::parse(SqlText(rows[0][1]))};
 }
 
 bool HostedCache::WriteBase(const std::string& path, const std::string& revision, const MaybeJson& data,
                             const Json& writes, bool evenIfOlder) {
     std::string kept;
     auto current = ReadBase(path, &kept);
-    if (current && !evenIfOlder && server::RevisionGeneration(kept) > server::RevisionGeneration(revision)) return false;
+    if (current && !evenIfOlder && server::RevisionGeneration(kept) > server::RevisionGeneration(revision))
+        return false;
     if (current && kept == revision && *current == data) return false;
     file_.Execute(
         "INSERT OR REPLACE INTO hosted_documents(path, parent, id, revision, data, writes) VALUES(?, ?, ?, ?, ?, ?)",
@@ -122,9 +77,9 @@ bool HostedCache::ForgetBase(const std::string& path) {
 std::vector<std::string> HostedCache::BaseMembersBut(const std::string& collection,
                                                      const std::set<std::string>& present) {
     std::vector<std::string> gone;
-    for (auto& row : file_.Query("SELECT path FROM hosted_documents WHERE parent = ? AND data IS NOT NULL",
-                                 {collection})) {
-        if (!present.count(Text(row[0]))) gone.push_back(Text(row[0]));
+    for (auto& row :
+         file_.Query("SELECT path FROM hosted_documents WHERE parent = ? AND data IS NOT NULL", {collection})) {
+        if (!present.count(SqlText(row[0]))) gone.push_back(SqlText(row[0]));
     }
     return gone;
 }
@@ -134,8 +89,8 @@ std::optional<HostedCache::MaybeJson> HostedCache::View(const std::string& path,
     if (!view && missingWhenUnseen) view = MaybeJson{};
     auto rows = file_.Query("SELECT kind, data FROM hosted_outbox WHERE path = ? ORDER BY seq", {path});
     for (auto& row : rows) {
-        WriteKind kind = KindFromName(Text(row[0]));
-        Json data = IsNull(row[1]) ? Json::object() : Json::parse(Text(row[1]));
+        WriteKind kind = WriteKindFromName(SqlText(row[0]));
+        Json data = IsNull(row[1]) ? Json::object() : Json::parse(SqlText(row[1]));
         if (!view) {
             if (kind == WriteKind::Update) continue;  // the server may have it; this device cannot tell
             view = MaybeJson{};
@@ -149,9 +104,9 @@ std::optional<HostedCache::MaybeJson> HostedCache::View(const std::string& path,
 std::vector<DocumentSnapshot> HostedCache::Collection(const std::string& path, bool fromCache) {
     std::set<std::string> paths;
     for (auto& row : file_.Query("SELECT path FROM hosted_documents WHERE parent = ?", {path}))
-        paths.insert(Text(row[0]));
+        paths.insert(SqlText(row[0]));
     for (auto& row : file_.Query("SELECT path FROM hosted_outbox WHERE parent = ?", {path}))
-        paths.insert(Text(row[0]));
+        paths.insert(SqlText(row[0]));
     std::vector<std::pair<std::string, Json>> found;
     for (const auto& member : paths) {
         auto view = View(member, false);
@@ -172,32 +127,31 @@ void HostedCache::MarkCollectionSeen(const std::string& path) {
 }
 
 int64_t HostedCache::AddWrite(WriteKind kind, const std::string& path, const Json& data) {
-    file_.Execute("INSERT INTO hosted_outbox(kind, path, parent, data) VALUES(?, ?, ?, ?)",
-                  {KindName(kind), path, ParentOf(path), kind == WriteKind::Delete ? SqlValue() : SqlValue(data.dump())});
+    file_.Execute(
+        "INSERT INTO hosted_outbox(kind, path, parent, data) VALUES(?, ?, ?, ?)",
+        {WriteKindName(kind), path, ParentOf(path), kind == WriteKind::Delete ? SqlValue() : SqlValue(data.dump())});
     return std::get<int64_t>(file_.Query("SELECT last_insert_rowid()")[0][0]);
 }
 
 std::vector<std::pair<int64_t, std::string>> HostedCache::Head(int limit) {
     std::vector<std::pair<int64_t, std::string>> head;
     for (auto& row : file_.Query("SELECT seq, path FROM hosted_outbox ORDER BY seq LIMIT ?", {int64_t{limit}}))
-        head.emplace_back(std::get<int64_t>(row[0]), Text(row[1]));
+        head.emplace_back(std::get<int64_t>(row[0]), SqlText(row[1]));
     return head;
 }
 
 bool HostedCache::Write(int64_t seq, WriteKind& kind, std::string& path, Json& data) {
     auto rows = file_.Query("SELECT kind, path, data FROM hosted_outbox WHERE seq = ?", {seq});
     if (rows.empty()) return false;
-    kind = KindFromName(Text(rows[0][0]));
-    path = Text(rows[0][1]);
-    data = IsNull(rows[0][2]) ? Json::object() : Json::parse(Text(rows[0][2]));
+    kind = WriteKindFromName(SqlText(rows[0][0]));
+    path = SqlText(rows[0][1]);
+    data = IsNull(rows[0][2]) ? Json::object() : Json::parse(SqlText(rows[0][2]));
     return true;
 }
 
 void HostedCache::RemoveWrite(int64_t seq) { file_.Execute("DELETE FROM hosted_outbox WHERE seq = ?", {seq}); }
 
-int64_t HostedCache::Unsent() {
-    return std::get<int64_t>(file_.Query("SELECT COUNT(*) FROM hosted_outbox")[0][0]);
-}
+int64_t HostedCache::Unsent() { return std::get<int64_t>(file_.Query("SELECT COUNT(*) FROM hosted_outbox")[0][0]); }
 
 std::vector<std::pair<std::string, std::string>> HostedCache::EmbeddedDocuments(const std::string& deviceId) {
     std::vector<std::pair<std::string, std::string>> documents;
@@ -206,7 +160,7 @@ std::vector<std::pair<std::string, std::string>> HostedCache::EmbeddedDocuments(
     std::string own = "users/" + deviceId;
     for (auto& row : file_.Query("SELECT path, data FROM server_documents WHERE path = ? OR path LIKE ? ORDER BY path",
                                  {own, own + "/%"}))
-        documents.emplace_back(Text(row[0]), Text(row[1]));
+        documents.emplace_back(SqlText(row[0]), SqlText(row[1]));
     return documents;
 }
 

@@ -17,13 +17,7 @@ namespace platform {
 
 class DocumentSnapshot;
 class SaveFile;
-
-enum class WriteKind { Set, Merge, Update, Delete, Create };
-
-// One write applied to a document's state (nullopt: missing): merge merges maps into maps, update replaces each
-// named field and fails (DocumentError) on a missing document, create makes it only when missing.
-std::optional<engine::Json> ApplyWrite(WriteKind kind, const std::string& path,
-                                       const std::optional<engine::Json>& current, const engine::Json& data);
+enum class WriteKind;
 
 class HostedCache {
 public:

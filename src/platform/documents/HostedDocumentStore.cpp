@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "platform/Completions.h"
 #include "platform/FaultPlan.h"
+#include "platform/documents/DocumentListeners.h"
+#include "platform/documents/DocumentWrites.h"
 #include "platform/documents/HostedCache.h"
 #include "platform/documents/ServerProtocol.h"
 #include "platform/http/CurlHttpClient.h"
@@ -86,7 +88,6 @@ std::optional<Json> ParseObject(const std::string& body) {
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     return parsed;
 }
-
 
 }  // namespace
 
@@ -177,17 +178,7 @@ struct HostedDocumentStore::Impl {
     std::vector<DocumentRead> documentReads;
     std::vector<CollectionRead> collectionReads;
 
-    struct ListenerEntry {
-        std::string path;
-        Listener listener;
-        std::shared_ptr<bool> active;
-        int64_t frame = 0;
-        bool delivered = false;
-        std::string lastKey;
-    };
-    std::vector<std::shared_ptr<ListenerEntry>> listeners;
-    std::set<std::string> dirty;
-    bool wasOnline = false;
+    DocumentListeners listeners{false};
     bool wasCut = false;
 
     Impl(SaveFile& f, Completions& c, CurlHttpClient& h, const FaultPlan& p, Account a)
@@ -263,13 +254,13 @@ struct HostedDocumentStore::Impl {
     }
     void WriteBase(const std::string& path, const std::string& revision, const MaybeJson& data, const Json& writes,
                    bool evenIfOlder) {
-        if (cache.WriteBase(path, revision, data, writes, evenIfOlder)) dirty.insert(path);
+        if (cache.WriteBase(path, revision, data, writes, evenIfOlder)) listeners.Changed(path);
     }
     void WriteBase(const std::string& path, const StoredDocument& doc, bool evenIfOlder) {
         WriteBase(path, doc.revision, doc.deleted ? MaybeJson() : MaybeJson(doc.fields), doc.writes, evenIfOlder);
     }
     void ForgetBase(const std::string& path) {
-        if (cache.ForgetBase(path)) dirty.insert(path);
+        if (cache.ForgetBase(path)) listeners.Changed(path);
     }
     bool CaughtUp(const std::string& db) { return !State("since:" + db).empty(); }
     // Online, a document that its database's feed has never named is missing; offline this device cannot tell.
@@ -330,7 +321,7 @@ struct HostedDocumentStore::Impl {
         }
         try {
             pendingPromises[cache.AddWrite(kind, path, data)] = promise;
-            dirty.insert(path);
+            listeners.Changed(path);
         } catch (const SaveError& e) {
             Fail(promise, e.what());
         }
@@ -340,7 +331,7 @@ struct HostedDocumentStore::Impl {
     // A write of the outbox is done: confirmed, or refused for good.
     void Finish(int64_t seq, const std::string& path, const std::string& error) {
         cache.RemoveWrite(seq);
-        dirty.insert(path);
+        listeners.Changed(path);
         auto found = pendingPromises.find(seq);
         if (found == pendingPromises.end()) {
             if (!error.empty()) engine::Log::Warning("A write kept from an earlier run was refused: {}", error);
@@ -540,8 +531,8 @@ struct HostedDocumentStore::Impl {
                 WriteBase(path, rev->get<std::string>(), target->second.next, target->second.writes, false);
                 for (int64_t seq : target->second.seqs) finished.emplace_back(seq, path, "");
             } else if (error != item.end() && error->is_string() && *error != "conflict") {
-                std::string why = fmt::format("the server refused the write of {}: {} {}", path, error->get<std::string>(),
-                                              item.value("reason", ""));
+                std::string why = fmt::format("the server refused the write of {}: {} {}", path,
+                                              error->get<std::string>(), item.value("reason", ""));
                 stale.insert(path);
                 for (int64_t seq : target->second.seqs) finished.emplace_back(seq, path, why);
             } else {
@@ -575,8 +566,11 @@ struct HostedDocumentStore::Impl {
                 signInCall = Call("GET", "/" + server::Escape(userDb));
             } else {
                 std::string id = "org.couchdb.user:" + account.user;
-                Json user = {{"_id", id}, {"name", account.user}, {"password", account.secret},
-                             {"roles", Json::array()}, {"type", "user"}};
+                Json user = {{"_id", id},
+                             {"name", account.user},
+                             {"password", account.secret},
+                             {"roles", Json::array()},
+                             {"type", "user"}};
                 signInCall = Call("PUT", "/_users/" + server::Escape(id), user.dump(), kRequestSeconds, true);
             }
             return;
@@ -649,11 +643,11 @@ struct HostedDocumentStore::Impl {
                 value = parsed.is_string() ? parsed.get<std::string>() : parsed.dump();
                 kind = "longpoll";
             }
-            feed.call = Call("GET",
-                             fmt::format("/{}/_changes?feed={}&include_docs=true&timeout={}&limit={}&since={}",
-                                         server::Escape(feed.db), kind, kPollMilliseconds, feed.limit,
-                                         server::Escape(value)),
-                             {}, kPollSeconds);
+            feed.call =
+                Call("GET",
+                     fmt::format("/{}/_changes?feed={}&include_docs=true&timeout={}&limit={}&since={}",
+                                 server::Escape(feed.db), kind, kPollMilliseconds, feed.limit, server::Escape(value)),
+                     {}, kPollSeconds);
             return;
         }
         if (!feed.call->IsDone()) return;
@@ -679,8 +673,7 @@ struct HostedDocumentStore::Impl {
             return;
         }
         for (const auto& change : *results) {
-            auto doc = change.is_object() && change.contains("doc") ? ReadDocument(change["doc"])
-                                                                     : std::nullopt;
+            auto doc = change.is_object() && change.contains("doc") ? ReadDocument(change["doc"]) : std::nullopt;
             if (!doc) {
                 // A deleted document may come without its body; its id and revision still say so.
                 if (!change.is_object() || !change.value("deleted", false) || !change.contains("id") ||
@@ -699,9 +692,9 @@ struct HostedDocumentStore::Impl {
         SetState("since:" + feed.db, last->dump());
         if (first) {
             // Every document of the database has now been seen: listeners of missing ones may hear so.
-            for (auto& entry : listeners) {
-                if (auto at = server::Locate(entry->path, account.user); at && at->database == feed.db)
-                    dirty.insert(entry->path);
+            for (const auto& path : listeners.Followed()) {
+                if (auto at = server::Locate(path, account.user); at && at->database == feed.db)
+                    listeners.Changed(path);
             }
         }
         Reset(feed.backoff);
@@ -711,34 +704,47 @@ struct HostedDocumentStore::Impl {
 
     // ---- reads
 
-    void AdvanceRead(DocumentRead& read, bool& done) {
-        auto at = server::Locate(read.path, account.user);
+    // Moves a read's request on: starts it when the server can be asked, or answers from this device's copy when
+    // it cannot. Once the answer came it is done; the answer is returned when it was readable and not a refusal
+    // (a refusal fails the read; an unreadable answer is answered from this device's copy).
+    template <typename Read, typename Target>
+    std::optional<std::pair<HttpResponse, Json>> AwaitAnswer(Read& read, bool& done, const Target& target) {
         if (!read.call) {
             if (signIn == SignIn::Ready && reachable && !Cut()) {
-                read.call = Call("GET", DocumentTarget(*at));
+                read.call = Call("GET", target());
             } else if (signIn == SignIn::Ready || SignInWaitOver()) {
                 AnswerRead(read, false);
                 done = true;
             }
-            return;
+            return std::nullopt;
         }
-        if (!read.call->IsDone()) return;
+        if (!read.call->IsDone()) return std::nullopt;
         HttpResponse response = read.call->Result();
         read.call.reset();
         done = true;
         std::optional<Json> body;
         if (Classify(response, body) != Outcome::Answered) {
             AnswerRead(read, false);
-            return;
+            return std::nullopt;
         }
+        if (response.status == 401 || response.status == 403) {
+            Fail(read.promise, "permission denied: " + read.path + ": " + response.error);
+            return std::nullopt;
+        }
+        return std::make_pair(std::move(response), std::move(*body));
+    }
+
+    void AdvanceRead(DocumentRead& read, bool& done) {
+        auto at = server::Locate(read.path, account.user);
+        auto answer = AwaitAnswer(read, done, [&] { return DocumentTarget(*at); });
+        if (!answer) return;
+        const auto& [response, body] = *answer;
         if (response.status == 404) {
             ForgetBase(read.path);
             AnswerRead(read, true);
-        } else if (auto doc = response.status == 200 ? ReadDocument(*body) : std::nullopt) {
+        } else if (auto doc = response.status == 200 ? ReadDocument(body) : std::nullopt) {
             WriteBase(read.path, *doc, true);
             AnswerRead(read, true);
-        } else if (response.status == 401 || response.status == 403) {
-            Fail(read.promise, "permission denied: " + read.path + ": " + response.error);
         } else {
             AnswerRead(read, false);
         }
@@ -747,35 +753,18 @@ struct HostedDocumentStore::Impl {
     void AdvanceRead(CollectionRead& read, bool& done) {
         auto probe = server::Locate(read.path + "/x", account.user);
         std::string prefix = probe->id.substr(0, probe->id.size() - 1);
-        if (!read.call) {
-            if (signIn == SignIn::Ready && reachable && !Cut()) {
-                std::string query = "/" + server::Escape(probe->database) + "/_all_docs?include_docs=true";
-                if (!prefix.empty()) {
-                    query += "&startkey=" + server::Escape(Json(prefix).dump()) +
-                             "&endkey=" + server::Escape(Json(prefix + "\xef\xbf\xb0").dump());
-                }
-                read.call = Call("GET", query);
-            } else if (signIn == SignIn::Ready || SignInWaitOver()) {
-                AnswerRead(read, false);
-                done = true;
+        auto answer = AwaitAnswer(read, done, [&] {
+            std::string query = "/" + server::Escape(probe->database) + "/_all_docs?include_docs=true";
+            if (!prefix.empty()) {
+                query += "&startkey=" + server::Escape(Json(prefix).dump()) +
+                         "&endkey=" + server::Escape(Json(prefix + "\xef\xbf\xb0").dump());
             }
-            return;
-        }
-        if (!read.call->IsDone()) return;
-        HttpResponse response = read.call->Result();
-        read.call.reset();
-        done = true;
-        std::optional<Json> body;
-        if (Classify(response, body) != Outcome::Answered) {
-            AnswerRead(read, false);
-            return;
-        }
-        if (response.status == 401 || response.status == 403) {
-            Fail(read.promise, "permission denied: " + read.path + ": " + response.error);
-            return;
-        }
-        auto rows = body->find("rows");
-        if (response.status != 200 || rows == body->end() || !rows->is_array()) {
+            return query;
+        });
+        if (!answer) return;
+        const auto& [response, body] = *answer;
+        auto rows = body.find("rows");
+        if (response.status != 200 || rows == body.end() || !rows->is_array()) {
             AnswerRead(read, false);
             return;
         }
@@ -841,37 +830,7 @@ struct HostedDocumentStore::Impl {
     }
 
     void Deliver() {
-        bool online = Online();
-        bool changed = online != wasOnline;
-        wasOnline = online;
-        std::set<std::string> due = std::move(dirty);
-        dirty.clear();
-        int64_t frame = engine::Time::FrameCount();
-        auto current = listeners;
-        for (auto& entry : current) {
-            if (!*entry->active || entry->frame >= frame) continue;
-            if (entry->delivered && !changed && !due.count(entry->path)) continue;
-            std::optional<MaybeJson> view;
-            try {
-                view = LocalView(entry->path);
-            } catch (const SaveError& e) {
-                engine::Log::Warning("A listener waits for the next frame: {}", e.what());
-                dirty.insert(entry->path);
-                continue;
-            }
-            if (!view) continue;
-            std::string key = *view ? (*view)->dump() : std::string("\x01missing");
-            if (entry->delivered && key == entry->lastKey) continue;
-            entry->delivered = true;
-            entry->lastKey = std::move(key);
-            DocumentSnapshot snapshot(entry->path, *view ? std::make_shared<const Json>(**view) : nullptr, !online);
-            try {
-                entry->listener(snapshot);
-            } catch (const std::exception& e) {
-                engine::Log::Error("ExceptionType: document listener Message: {}", e.what());
-            }
-        }
-        std::erase_if(listeners, [](const auto& entry) { return !*entry->active; });
+        listeners.Deliver(Online(), [this](const std::string& path) { return LocalView(path); });
     }
 };
 
@@ -910,28 +869,12 @@ engine::Task<std::vector<DocumentSnapshot>> HostedDocumentStore::GetCollection(s
     return task;
 }
 
-engine::Task<> HostedDocumentStore::Set(std::string path, Json data) {
-    return impl_->Write(WriteKind::Set, std::move(path), std::move(data));
-}
-engine::Task<> HostedDocumentStore::Merge(std::string path, Json data) {
-    return impl_->Write(WriteKind::Merge, std::move(path), std::move(data));
-}
-engine::Task<> HostedDocumentStore::Update(std::string path, Json fields) {
-    return impl_->Write(WriteKind::Update, std::move(path), std::move(fields));
-}
-engine::Task<> HostedDocumentStore::Delete(std::string path) {
-    return impl_->Write(WriteKind::Delete, std::move(path), Json::object());
+engine::Task<> HostedDocumentStore::Write(WriteKind kind, std::string path, Json data) {
+    return impl_->Write(kind, std::move(path), std::move(data));
 }
 
 ListenerRegistration HostedDocumentStore::Listen(std::string path, Listener listener) {
-    if (!IsDocumentPath(path)) throw std::invalid_argument("not a document path: " + path);
-    auto entry = std::make_shared<Impl::ListenerEntry>();
-    entry->path = std::move(path);
-    entry->listener = std::move(listener);
-    entry->active = std::make_shared<bool>(true);
-    entry->frame = engine::Time::FrameCount();
-    impl_->listeners.push_back(entry);
-    return ListenerRegistration(entry->active);
+    return impl_->listeners.Add(std::move(path), std::move(listener));
 }
 
 engine::DateTime HostedDocumentStore::Now() const { return engine::DateTime::UtcNow(); }
@@ -950,14 +893,13 @@ void HostedDocumentStore::AdoptEmbeddedDocuments() {
     if (!s.State("adopted").empty()) return;
     auto documents = s.cache.EmbeddedDocuments(s.account.user);
     for (const auto& [path, data] : documents) s.cache.AddCreate(path, data);
-    if (!documents.empty()) engine::Log::Info("{} documents of this device go to the document server", documents.size());
+    if (!documents.empty())
+        engine::Log::Info("{} documents of this device go to the document server", documents.size());
     s.SetState("adopted", "1");
 }
 
 void HostedDocumentStore::Step() { impl_->Step(); }
 const std::string& HostedDocumentStore::Refusal() const { return impl_->refusal; }
-int64_t HostedDocumentStore::Unsent() const {
-    return impl_->cache.Unsent();
-}
+int64_t HostedDocumentStore::Unsent() const { return impl_->cache.Unsent(); }
 
 }  // namespace platform

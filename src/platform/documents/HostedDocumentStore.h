@@ -41,10 +41,7 @@ public:
 
     engine::Task<DocumentSnapshot> Get(std::string path) override;
     engine::Task<std::vector<DocumentSnapshot>> GetCollection(std::string path) override;
-    engine::Task<> Set(std::string path, Json data) override;
-    engine::Task<> Merge(std::string path, Json data) override;
-    engine::Task<> Update(std::string path, Json fields) override;
-    engine::Task<> Delete(std::string path) override;
+    engine::Task<> Write(WriteKind kind, std::string path, Json data) override;
     ListenerRegistration Listen(std::string path, Listener listener) override;
     engine::DateTime Now() const override;
     bool Online() const override;

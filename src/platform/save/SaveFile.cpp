@@ -113,6 +113,11 @@ std::string DamagedName(const std::string& folder) {
 
 }  // namespace
 
+std::string SqlText(const SqlValue& value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
 SaveFile::SaveFile() : impl_(std::make_unique<Impl>()) {}
 SaveFile::~SaveFile() { Close(); }
 

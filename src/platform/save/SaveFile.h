@@ -18,6 +18,9 @@ namespace platform {
 using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
 using SqlRow = std::vector<SqlValue>;
 
+// A column's text; empty for a column that holds none.
+std::string SqlText(const SqlValue& value);
+
 // A write that did not reach the file. The frame's other writes are undone with it.
 class SaveError : public std::runtime_error {
 public:

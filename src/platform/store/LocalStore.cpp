@@ -11,10 +11,6 @@ namespace {
 // The sheet's buy is paid at once; the store hands the purchase over a moment later, as a real one would.
 constexpr double kHandOverSeconds = 0.5;
 
-std::string Text(const SqlValue& value) {
-    const std::string* text = std::get_if<std::string>(&value);
-    return text ? *text : std::string();
-}
 long long Number(const SqlValue& value) {
     const int64_t* number = std::get_if<int64_t>(&value);
     return number ? *number : 0;
@@ -169,7 +165,7 @@ void LocalStore::ApproveDeferred() {
     for (const SqlRow& row : rows) {
         file_.Execute(std::string("UPDATE ") + kLedgerTable + " SET state = 'paid' WHERE entry = ?", {row[0]});
         std::weak_ptr<bool> alive = alive_;
-        const std::string id = Text(row[1]);
+        const std::string id = SqlText(row[1]);
         const long long entry = Number(row[0]);
         completions_.Post([this, alive, id, entry] {
             if (!alive.expired()) Deliver(id, entry);
@@ -182,7 +178,7 @@ void LocalStore::HandOverUnconfirmed() {
     auto rows =
         file_.Query(std::string("SELECT entry, product FROM ") + kLedgerTable + " WHERE state = 'paid' ORDER BY entry");
     for (const SqlRow& row : rows) {
-        if (!held_.contains(Number(row[0]))) Deliver(Text(row[1]), Number(row[0]));
+        if (!held_.contains(Number(row[0]))) Deliver(SqlText(row[1]), Number(row[0]));
     }
 }
 
@@ -196,7 +192,7 @@ std::vector<LocalStore::LedgerEntry> LocalStore::Ledger() const {
     std::vector<LedgerEntry> entries;
     for (const SqlRow& row :
          file_.Query(std::string("SELECT entry, product, state FROM ") + kLedgerTable + " ORDER BY entry"))
-        entries.push_back({Number(row[0]), Text(row[1]), Text(row[2])});
+        entries.push_back({Number(row[0]), SqlText(row[1]), SqlText(row[2])});
     return entries;
 }
 

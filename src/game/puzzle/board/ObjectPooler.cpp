@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetCodecs.h"
 #include "engine/scene/Template.h"
+#include "game/puzzle/pieces/Item.h"
 
 #include <algorithm>
 
@@ -111,6 +112,7 @@ PoolBehaviour* ObjectPooler::CreatePooledObject(const ObjectPoolItem& item) {
     if (!tag) tag = copy->AddComponent<PoolBehaviour>();
     tag->itemName = item.objectToPool->Name();
     tag->source = item.objectToPool;
+    tag->piece = copy->GetComponent<Item>();
     if (!tag->parentPath.empty()) {
         if (engine::Entity* parent = runtime.Find(tag->parentPath)) {
             glm::vec3 scale = copy->LocalScale();
@@ -136,7 +138,7 @@ engine::Entity* ObjectPooler::GetPooledObject(std::string_view name, engine::Ent
     PoolBehaviour* found = nullptr;
     for (const auto& copy : pooledObjects) {
         PoolBehaviour* tag = copy.Get();
-        if (!tag || tag->itemName != name || !tag->canBePooled) continue;
+        if (!tag || tag->itemName != name || (tag->piece && !tag->piece->canBePooled)) continue;
         if (tag->GetEntity().ActiveSelf() && !canBeActive) continue;
         found = tag;
         break;

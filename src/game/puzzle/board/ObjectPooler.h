@@ -14,6 +14,7 @@
 namespace engine {
 class Template;
 }
+class Item;
 
 // One entry of what to pre-create.
 struct ObjectPoolItem {
@@ -44,9 +45,9 @@ public:
     bool shouldExpand = true;
     std::string parentPath;  // when set, the scene path of the object copies are placed under
     std::string itemName;    // on a copy: its template's name
-    // Cleared by a piece that must not be handed out again (a piece's own canBePooled).
-    bool canBePooled = true;
     const engine::Template* source = nullptr;
+    // On a copy: its piece, if it is one. A piece whose canBePooled is cleared is never handed out again.
+    Item* piece = nullptr;
 
     ObjectPoolItem ConvertToObjectPoolItem() const;
 };

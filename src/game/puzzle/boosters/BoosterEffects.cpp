@@ -67,7 +67,7 @@ const BoosterKind kKinds[] = {
     {BoostType::Saw,
      Act::Sweep,
      "Prefabs/rocket_booster",
-     "saw",
+     nullptr,
      nullptr,
      {10, 0, 0},
      {-15, 0, 0},

@@ -105,6 +105,8 @@ public:
     void Inject(Injection& in);
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -149,6 +151,12 @@ public:
     void AddMovesContinue();
     void Continue();
     void UpdateLevelBoosters();
+
+    // The template level map's hooks: a level chosen on the map, or the map's marker having reached the current
+    // level, opens the first play popup.
+    void OnLevelClicked(int number);
+    void OnLevelReached(int number);
+    void OpenMenuPlay(int number);
 
     // Lives; the cap is the game settings' CapOfLife.
     bool SpendLife(int lifeCost, bool checkLife);

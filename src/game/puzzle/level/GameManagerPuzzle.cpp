@@ -9,10 +9,14 @@
 #include "game/player/IUserNetHandler.h"
 #include "game/player/UserData.h"
 #include "game/puzzle/boosters/BoostSettings.h"
+#include "game/puzzle/level/CanvasExtensions.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
 #include "game/puzzle/level/GameSettings.h"
 #include "game/puzzle/level/LevelManager.h"
+#include "game/puzzle/level/LevelMap.h"
+#include "game/puzzle/level/Popup.h"
+#include "game/puzzle/level/PopupManager.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
@@ -180,6 +184,36 @@ void GameManager::AddMovesContinue() {
     engine::Log::Info("Addmovescontinue middle");
     if (lm) lm->SetGameState(GameState::Playing);
     engine::Log::Info("Addmovescontinue end");
+}
+
+void GameManager::OnEnable() {
+    Levels::LevelSelected.Add(this, &GameManager::OnLevelClicked);
+    LevelsMap::OnLevelReached.Add(this, &GameManager::OnLevelReached);
+}
+
+void GameManager::OnDisable() {
+    Levels::LevelSelected.Remove(this, &GameManager::OnLevelClicked);
+    LevelsMap::OnLevelReached.Remove(this, &GameManager::OnLevelReached);
+}
+
+void GameManager::OnLevelClicked(int) {
+    // The game has one scene, so a press over the interface is never the map's own.
+    if (CanvasExtensions::IsPointerOverUIObject()) return;
+    PopupManager* popups = PopupManager::Instance.Get();
+    if (popups && popups->IsAnyPopupOpen()) return;
+    OpenMenuPlay(0);
+}
+
+void GameManager::OnLevelReached(int) {
+    if (!openNextLevel || !gameSettings || !gameSettings->openMenuPlay) return;
+    if (totalLevels < _mapProgressManager.GetLastLevel()) return;
+    OpenMenuPlay(0);
+}
+
+void GameManager::OpenMenuPlay(int) {
+    openNextLevel = false;
+    PopupManager* popups = PopupManager::Instance.Get();
+    if (popups && popups->play1) Popup::Show(popups->play1, false, nullptr);
 }
 
 void GameManager::Continue() {

@@ -8,6 +8,7 @@
 #include "game/puzzle/board/Field.h"
 #include "game/puzzle/level/GUICounter.h"
 #include "game/puzzle/level/GameManager.h"
+#include "game/puzzle/level/LevelEnums.h"
 #include "game/puzzle/level/LevelManager.h"
 #include "game/puzzle/level/SoundBase.h"
 #include "game/puzzle/pieces/BonusItem.h"
@@ -98,8 +99,9 @@ engine::Routine LevelManager::RegenLevel(float time, bool isShowText) {
         for (Item* piece : reshuffled())
             if (ColorComponent* colour = piece->colorComponent.front().Get()) colour->RandomizeColor({});
         field->CheckMatches(2);
-        engine::Log::Info("Field state after reshuffle: {} {} | {}", static_cast<int>(gameState_),
-                          field->NoMatchCondition(), matches.size());
+        const std::string* state = engine::EnumTraits<GameState>::Info().NameOf(static_cast<int>(gameState_));
+        engine::Log::Info("Field state after reshuffle: {} {} | {}", state ? *state : std::string(),
+                          field->NoMatchCondition() ? "True" : "False", matches.size());
     }
     if (regenText) regenText->SetActive(false);
     FinishDestroy();

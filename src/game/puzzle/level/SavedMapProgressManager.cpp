@@ -1,5 +1,7 @@
 #include "game/puzzle/level/SavedMapProgressManager.h"
 
+#include "engine/assets/Resources.h"
+#include "game/puzzle/level/Level.h"
 #include "platform/Platform.h"
 #include "platform/preferences/Preferences.h"
 
@@ -54,6 +56,15 @@ void SavedMapProgressManager::ClearLevelProgress(int level) {
         prefs->DeleteKey(GetScoreKey(level));
         prefs->Save();
     }
+}
+
+void SavedMapProgressManager::OpenAllLevels() {
+    platform::Preferences* prefs = Prefs();
+    if (!prefs) return;
+    const int count = static_cast<int>(engine::Resources::List<Level>("Levels").size());
+    for (int level = 1; level <= count; ++level)
+        if (prefs->GetInt(GetLevelKey(level), 0) <= 0) prefs->SetInt(GetLevelKey(level), 1);
+    prefs->Save();
 }
 
 std::string SavedMapProgressManager::GetLevelKey(int level) { return "Level." + Padded(level) + ".StarsCount"; }

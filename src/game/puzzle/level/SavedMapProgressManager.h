@@ -16,6 +16,8 @@ public:
     void SaveLevelStarsCount(int level, int stars);
     void SaveLevelStarsCount(int level, int stars, int score);
     void ClearLevelProgress(int level);
+    // Every level without stars gets one, so that the template's map shows them all open.
+    void OpenAllLevels();
     // "Level.007.StarsCount" and "Level.007.Score": the number with at least three digits.
     static std::string GetLevelKey(int level);
     static std::string GetScoreKey(int level);

@@ -12,6 +12,9 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/player/AdsEnums.h"
+#include "game/player/AdsManager.h"
+#include "game/player/IUserNetHandler.h"
 #include "game/puzzle/boosters/BoostButton.h"
 #include "game/puzzle/boosters/BoostSettings.h"
 #include "game/puzzle/level/GUICounter.h"
@@ -41,6 +44,15 @@ platform::Preferences* Prefs() {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
+}
+
+// Shows a rewarded advertisement of the place when one is ready; the caller gives the reward right after, as every
+// screen with an advertisement does.
+bool ShowReadyAd(GamePlaceAds place) {
+    AdsManager* ads = AdsManager::Instance.Get();
+    if (!ads || !ads->ActivateAds || !ads->CheckRewardedAd(place)) return false;
+    ads->ShowRewardedAd(place);
+    return true;
 }
 
 // The local date as text, the key of "once a day".
@@ -88,8 +100,8 @@ void PreComplete::ShowBeforeAnimation() {
 
 TILVARO_DEFINE_TYPE(LifeShop)
 void LifeShop::Describe(engine::TypeBuilder<LifeShop>& t) {
-    t.Field("priceText", &LifeShop::priceText);
-    t.Operation("BuyLife", &LifeShop::BuyOperation);
+    t.Field("priceText", &LifeShop::priceText).Field("adPlace", &LifeShop::adPlace);
+    t.Operation("BuyLife", &LifeShop::BuyOperation).Operation("WatchAd", &LifeShop::WatchAdOperation);
 }
 
 void LifeShop::ShowBeforeAnimation() {
@@ -100,6 +112,14 @@ bool LifeShop::BuyLife() {
     GameSettings* settings = Settings();
     GameManager* game = GameManager::Instance;
     if (!settings || !game || !game->lives || !game->Purchasing(settings->refillLifeCost)) return false;
+    game->lives->RestoreDefault();
+    Hide();
+    return true;
+}
+
+bool LifeShop::WatchAd() {
+    GameManager* game = GameManager::Instance;
+    if (!game || !game->lives || !ShowReadyAd(adPlace)) return false;
     game->lives->RestoreDefault();
     Hide();
     return true;
@@ -123,7 +143,18 @@ void ShopItem::Describe(engine::TypeBuilder<ShopItem>& t) {
 
 TILVARO_DEFINE_TYPE(ShopPopup)
 void ShopPopup::Describe(engine::TypeBuilder<ShopPopup>& t) {
-    t.Field("itemTemplate", &ShopPopup::itemTemplate).Field("content", &ShopPopup::content);
+    t.Field("itemTemplate", &ShopPopup::itemTemplate)
+        .Field("content", &ShopPopup::content)
+        .Field("adPlace", &ShopPopup::adPlace);
+    t.Operation("WatchAd", &ShopPopup::WatchAdOperation);
+}
+
+bool ShopPopup::WatchAd() {
+    GameSettings* settings = Settings();
+    GameManager* game = GameManager::Instance;
+    if (!settings || !game || !game->userNetHandler || !ShowReadyAd(adPlace)) return false;
+    game->userNetHandler->AddCoins(settings->coinsReward);
+    return true;
 }
 
 void ShopPopup::ShowBeforeAnimation() {

@@ -5,6 +5,7 @@
 // instead; nothing in the code opens these. Each is owned by its object, and its parts are template fields.
 #include "engine/assets/Asset.h"
 #include "engine/core/Routine.h"
+#include "game/player/AdsSettings.h"
 #include "game/puzzle/level/Level.h"
 #include "game/puzzle/level/Popup.h"
 
@@ -43,17 +44,21 @@ public:
     void ShowBeforeAnimation() override;
 };
 
-// Refills the lives for crystals.
+// Refills the lives for crystals, or for watching a rewarded advertisement of `adPlace`.
 class LifeShop : public Popup {
     TILVARO_TYPE(LifeShop, Popup)
 
 public:
     engine::Ref<engine::Text> priceText;
+    GamePlaceAds adPlace = GamePlaceAds::WinReward;
     void ShowBeforeAnimation() override;
     bool BuyLife();
+    // False, and nothing given, when no advertisement is ready to be watched.
+    bool WatchAd();
 
 private:
     void BuyOperation() { BuyLife(); }
+    void WatchAdOperation() { WatchAd(); }
 };
 
 // One product of the coin shop as its settings name it.
@@ -85,16 +90,20 @@ public:
 };
 
 // The coin shop: one row per product of "Settings/ShopSettings", made from itemTemplate under content when it
-// first shows.
+// first shows, and the game settings' coinsReward for watching a rewarded advertisement of `adPlace`.
 class ShopPopup : public Popup {
     TILVARO_TYPE(ShopPopup, Popup)
 
 public:
     const engine::Template* itemTemplate = nullptr;
     engine::Ref<engine::Entity> content;
+    GamePlaceAds adPlace = GamePlaceAds::WinReward;
     void ShowBeforeAnimation() override;
+    // False, and nothing given, when no advertisement is ready to be watched.
+    bool WatchAd();
 
 private:
+    void WatchAdOperation() { WatchAd(); }
     bool built_ = false;
 };
 

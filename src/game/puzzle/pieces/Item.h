@@ -48,7 +48,7 @@ public:
     std::vector<engine::Ref<ColorComponent>> colorComponent;
 
     // Template flags.
-    bool canBePooled = true;
+    bool canBePooled = true;  // cleared: the pool never hands this copy out again
     bool explodable = true;  // bonus effects may destroy it
     bool fixedPosition = false;
     bool matchable = false;

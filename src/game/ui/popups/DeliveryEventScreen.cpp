@@ -2,6 +2,8 @@
 
 #include "engine/assets/AssetCodecs.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/rig/CameraBrain.h"
+#include "engine/rig/VirtualCamera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/SceneCodecs.h"
 #include "engine/scene/Template.h"
@@ -84,6 +86,7 @@ void DeliveryScreenMediator::OnUpdateProfile(UserData* data) {
 
 void DeliveryScreenMediator::Setup(DeliveryEventData* data) {
     eventData = data;
+    SetupCamera();
     if (GameScreenMediator* lobby = uiService ? uiService->TryToGetWindow<GameScreenMediator>() : nullptr) {
         if (GameScreenView* view = lobby->ViewInstance()) view->OnHideUI();
     }
@@ -117,6 +120,13 @@ void DeliveryScreenMediator::Setup(DeliveryEventData* data) {
         deliveryCrate->OnShowRewardedAd.Add(this, [this](GamePlaceAds place) { ShowRewardedAd(place); });
         crateObjects.push_back(object);
     }
+}
+
+void DeliveryScreenMediator::SetupCamera() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    if (!cameraFocus) cameraFocus = runtime.FindObjectOfType<CameraFocus>(true);
+    if (!rigBrain) rigBrain = runtime.FindObjectOfType<engine::CameraBrain>(true);
+    if (!rigVirtualCamera) rigVirtualCamera = runtime.FindObjectOfType<engine::VirtualCamera>(true);
 }
 
 void DeliveryScreenMediator::MoveCamToEvent() {

@@ -14,6 +14,12 @@
 
 #include <vector>
 
+namespace engine {
+class CameraBrain;
+class VirtualCamera;
+}  // namespace engine
+
+class CameraFocus;
 class DeliveryCrate;
 class DeliveryEventData;
 class IFirebaseAnalyticsService;
@@ -59,6 +65,8 @@ public:
     void ClearOldCrates();
     void CloseEvent();
     void MoveCamFromEvent();
+    // Finds the world camera's controller, blend controller and a virtual camera, those not yet known.
+    void SetupCamera();
     void MoveCamToEvent();
 
     DeliveryEventData* EventData() const { return eventData; }
@@ -81,6 +89,9 @@ private:
     IUserNetHandler* userNetHandler = nullptr;
     IFirebaseAnalyticsService* analyticsService = nullptr;
     IInternetController* internetController = nullptr;
+    engine::Ref<CameraFocus> cameraFocus;
+    engine::Ref<engine::CameraBrain> rigBrain;
+    engine::Ref<engine::VirtualCamera> rigVirtualCamera;
     DeliveryEventData* eventData = nullptr;
     std::vector<engine::Ref<engine::Entity>> crateObjects;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/rig/CameraBrain.h"
 #include "engine/rig/VirtualCamera.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Runtime.h"
@@ -188,6 +189,7 @@ EventProgress* FishingScreenMediator::Tickets() const {
 void FishingScreenMediator::Setup(FishingEventData* data) {
     eventData = data;
     if (!data) return;
+    SetupCamera();
     if (auto* lobby = uiService ? uiService->TryToGetWindow<GameScreenMediator>() : nullptr) {
         if (GameScreenView* view = lobby->ViewInstance()) view->OnHideUI();
     }
@@ -223,6 +225,12 @@ void FishingScreenMediator::Setup(FishingEventData* data) {
         shouldShowFreeTicket = true;
     }
     OnUpdateProgress.Raise();
+}
+
+void FishingScreenMediator::SetupCamera() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    if (!rigBrain) rigBrain = runtime.FindObjectOfType<engine::CameraBrain>(true);
+    if (!rigVirtualCamera) rigVirtualCamera = runtime.FindObjectOfType<engine::VirtualCamera>(true);
 }
 
 void FishingScreenMediator::ShowUI() {

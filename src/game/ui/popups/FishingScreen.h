@@ -24,7 +24,9 @@
 #include <vector>
 
 namespace engine {
+class CameraBrain;
 class Entity;
+class VirtualCamera;
 }
 
 class FishingRodCast;
@@ -118,7 +120,12 @@ private:
     // The lake is hidden once the camera is back at the lobby.
     void HideLake();
 
+    // The world camera's blend controller and a virtual camera, found when the screen is first set up.
+    void SetupCamera();
+
     RewardsProvider* rewardsProvider = nullptr;
+    engine::Ref<engine::CameraBrain> rigBrain;
+    engine::Ref<engine::VirtualCamera> rigVirtualCamera;
     FishingEventData* eventData = nullptr;
     EventProgressState* eventProgress = nullptr;
     engine::Ref<engine::Entity> lootWaterInstance;

@@ -146,7 +146,7 @@ void CheatView::SetTestAdsToggleState(bool on) {
 void CheatView::OpenAdInspector() {
     if (!adsClient) return;
     adsClient->OpenAdInspector([](const std::string& error) {
-        if (!error.empty()) engine::Log::Error("Ad inspector: {}", error);
+        if (!error.empty()) engine::Log::Error("{}", error);
     });
 }
 

@@ -67,6 +67,10 @@ void CustomizationScreenView::Describe(engine::TypeBuilder<CustomizationScreenVi
 
 void CustomizationScreenView::Awake() {
     if (agreeButton) agreeButton->onClick.Add(this, [this] { OnAgreeClicked(); });
+}
+
+void CustomizationScreenView::OnEnable() {
+    // The tray is made once and shown again: the story's stages after the first find it made already.
     if (closeButton) closeButton->GetEntity().SetActive(!CustomizationScreenMediator::disableCloseButton);
 }
 
@@ -260,7 +264,8 @@ void CustomizationScreenMediator::AfterAgreeClicked() {
     bool storyLed = storyLeadsOn;
     storyLeadsOn = false;
     if (scene && uiService) {
-        uiService->ShowPopup<CutsceneViewMediator>(CutsceneViewMediator::Args{*scene, [this] { PostCutsceneAction(); }});
+        uiService->ShowPopup<CutsceneViewMediator>(
+            CutsceneViewMediator::Args{*scene, [this] { PostCutsceneAction(); }});
     } else if (TutorialDone() || !storyLed) {
         PostCutsceneAction();
     }

@@ -68,6 +68,8 @@ public:
     bool IsCurrentVanWasCompleted() const { return isCurrentVanWasCompleted; }
 
     void Awake() override;
+    // Each showing hides the close button while the first-run story keeps the tray open; hiding brings it back.
+    void OnEnable() override;
     void OnDisable() override;
 
     // One icon per look of the part, the rest hidden; needs at least as many icons as looks.

@@ -17,11 +17,11 @@
 #include "game/economy/ILivesTimer.h"
 #include "game/economy/PiggyBank.h"
 #include "game/economy/VIPController.h"
+#include "game/economy/events/EventController.h"
+#include "game/economy/events/EventMedallion.h"
 #include "game/framework/IDataService.h"
 #include "game/framework/IInternetController.h"
 #include "game/player/IFirestoreService.h"
-#include "game/economy/events/EventController.h"
-#include "game/economy/events/EventMedallion.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/PurchasesEnum.h"
@@ -131,7 +131,15 @@ bool GameScreenView::AtAnEvent() {
 }
 
 bool GameScreenView::LobbyInFront() const {
-    return !LevelInFront() && !InFront<PregamePopupMediator>(uiService) && !InFront<CutsceneViewMediator>(uiService);
+    return !LevelInFront() && !InFront<PregamePopupMediator>(uiService) && !CutsceneInFront();
+}
+
+// The cutscene overlay stays shown for the UI service once its cutscene has ended (it hides only its view), so it
+// stands in front while it is on its way and while its view shows, not for the rest of the run.
+bool GameScreenView::CutsceneInFront() const {
+    if (!InFront<CutsceneViewMediator>(uiService)) return false;
+    const CutsceneView* overlay = uiService->TryToGetWindow<CutsceneViewMediator>()->ViewInstance();
+    return !overlay || overlay->GetEntity().ActiveSelf();
 }
 
 template <typename... A>
@@ -639,15 +647,17 @@ void GameScreenMediator::OnFirstTimePurchaseClicked() {
 }
 
 void GameScreenMediator::OnPlayClicked() {
-    GameManager::isAdRewardClaimed = false;
-    if (soundBase) soundBase->PlayOneShot("play_button");
     UserData* record = userService ? userService->CurrentUser() : nullptr;
     const int lives = gameManager && gameManager->lives ? gameManager->lives->GetValue() : 0;
-    if (lives > 0 || (record && record->InfinityHealth)) {
-        if (uiService) uiService->ShowPopup<PregamePopupMediator>();
-        return;
+    if (uiService) {
+        if (lives > 0 || (record && record->InfinityHealth))
+            uiService->ShowPopup<PregamePopupMediator>();
+        else
+            uiService->ShowPopup<MoreLivesPopupMediator>();
     }
-    if (uiService) uiService->ShowPopup<MoreLivesPopupMediator>();
+    // A new level may use the out-of-moves advertisement again.
+    GameManager::isAdRewardClaimed = false;
+    if (soundBase) soundBase->PlayOneShot("play_button");
 }
 
 void GameScreenMediator::OnCameraClicked(bool on) {
@@ -810,6 +820,7 @@ void GameScreenMediator::GrantTutorialCoins(int coins) {
 }
 
 void GameScreenMediator::CompleteTutorial() {
+    CustomizationScreenMediator::disableCloseButton = false;
     if (UserData* record = userService ? userService->CurrentUser() : nullptr) record->TutorialStagesCompleted = 4;
     if (userNetHandler) userNetHandler->SetTutorialStage(4);
     // With the story's cutscenes off nothing selected a van on the way.

@@ -178,6 +178,8 @@ private:
     bool LevelInFront() const;
     // Nothing of a flow (a level, the pregame, a cutscene) is over the lobby or on its way.
     bool LobbyInFront() const;
+    // A cutscene plays over the lobby, or its overlay is on its way.
+    bool CutsceneInFront() const;
     // The world camera is at an event's place (the delivery spot, the lake, its water or its claim spot).
     static bool AtAnEvent();
 

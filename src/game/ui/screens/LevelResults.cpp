@@ -144,14 +144,14 @@ void LevelCompleteMediator::ShowReady() {
     if (auto* lobby = uiService ? uiService->TryToGetWindow<GameScreenMediator>() : nullptr) lobby->OnViewShowed();
     if (GameManager* gm = GameManager::Instance.Get()) gm->HideMatch2Game();
     OnUpdateProfile();
+    if (soundBase) {
+        soundBase->StopMatch2Music();
+        soundBase->PlayOneShot("jingle_win");
+    }
     // A won level counts towards the season pass once the player has reached the season's level.
     if (VIPController* pass = VIPController::instance.Get(); pass && pass->season) {
         const UserData* record = Record(userService);
         if (record && record->LastMatch2Level >= pass->season->MinimumLevel) pass->AddXP(1);
-    }
-    if (soundBase) {
-        soundBase->StopMatch2Music();
-        soundBase->PlayOneShot("jingle_win");
     }
     viewInstance->DeleteRewards();
     viewInstance->CreateRewards(PrepareRewards());

@@ -253,8 +253,8 @@ void BuyBoostersMediator::OnUpdateProfile() {
 
 void BuyBoostersMediator::ShowReady() {
     UIMediatorBase::ShowReady();
-    viewInstance->SetBoost(boosterParameter.parameters, boosterParameter.icon);
     OnUpdateProfile();
+    viewInstance->SetBoost(boosterParameter.parameters, boosterParameter.icon);
 }
 
 void BuyBoostersMediator::BuyClicked(const BoostParameters* shown) {

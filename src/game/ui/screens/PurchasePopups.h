@@ -95,8 +95,7 @@ public:
     void Awake() override;
     virtual void BuyClicked();
     void SetBoost(const BoostParameters* shown, const engine::Sprite* icon);
-    // The crystals shown; the buy button takes presses only when they pay for the pack shown, since there is no
-    // shop yet to buy more in.
+    // The crystals shown.
     void SetCurrencyData(const UserData& record);
     const BoostParameters* Parameters() const { return parameters; }
 

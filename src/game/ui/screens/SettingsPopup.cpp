@@ -6,7 +6,10 @@
 #include "engine/scene/SceneCodecs.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/Utf8.h"
+#include "game/economy/RewardsProvider.h"
+#include "game/player/IFirebaseAnalyticsService.h"
 #include "game/player/IFirestoreService.h"
+#include "game/player/IIAPService.h"
 #include "game/player/IUserNetHandler.h"
 #include "game/player/IUserService.h"
 #include "game/player/UserData.h"
@@ -16,6 +19,7 @@
 #include "game/ui/screens/GameScreen.h"
 #include "platform/PlatformConfig.h"
 #include "platform/device/Device.h"
+#include "platform/preferences/Preferences.h"
 
 // The settings popup.
 
@@ -30,6 +34,7 @@ void SettingsPopupView::Describe(engine::TypeBuilder<SettingsPopupView>& t) {
         .Field("soundToggleController", &SettingsPopupView::soundToggleController)
         .Field("notificationToggleController", &SettingsPopupView::notificationToggleController)
         .Field("privacyPolicyButton", &SettingsPopupView::privacyPolicyButton)
+        .Field("rewardRemoveButton", &SettingsPopupView::rewardRemoveButton)
         .Operation("CopyID", &SettingsPopupView::CopyID)
         .Operation("OnRewardRemoveClicked", &SettingsPopupView::OnRewardRemoveClicked)
         .Operation("OnRestoreClicked", &SettingsPopupView::OnRestoreClicked);
@@ -96,6 +101,10 @@ void SettingsPopupView::OnChangeNameClicked() {
 void SettingsPopupView::OnOpenCheatsClicked() { EnableCheatsClicked.Raise(); }
 void SettingsPopupView::OnPrivacyPolicyClicked() { PrivacyPolicyClicked.Raise(); }
 
+void SettingsPopupView::SetRewardRemoveAvailable(bool available) {
+    if (rewardRemoveButton) rewardRemoveButton->SetInteractable(available);
+}
+
 void SettingsPopupView::MusicStateChanged(bool state) {
     Click();
     MusicToggleValueChanged.Raise(state);
@@ -114,10 +123,12 @@ void SettingsPopupView::NotificationStateChanged(bool state) {
 void SettingsPopupMediator::Inject(Injection& in) {
     UIMediatorBase::Inject(in);
     in(userService);
+    in(iapService);
     in(userNetHandler);
     in(firestoreService);
     in(device);
     in(platformConfig);
+    in(preferences);
 }
 
 void SettingsPopupMediator::HandleLoadedAsset(engine::Template* pref) {
@@ -149,6 +160,7 @@ void SettingsPopupMediator::ShowReady() {
     if (dataService && dataService->StaticData()) viewInstance->SetVersion(dataService->StaticData()->Version());
     if (UserData* record = userService ? userService->CurrentUser() : nullptr)
         viewInstance->SetUserSettings(*record, PlayerId());
+    viewInstance->SetRewardRemoveAvailable(!preferences || preferences->GetInt(RewardsProvider::kNoAdsKey, 0) <= 0);
     if (CameraMode()) return;
     if (auto* lobby = uiService ? uiService->TryToGetWindow<GameScreenMediator>() : nullptr)
         if (GameScreenView* view = lobby->ViewInstance()) view->OnHideUI();
@@ -180,7 +192,7 @@ void SettingsPopupMediator::OnNotificationValueChanged(bool state) {
 
 void SettingsPopupMediator::OnRewardRemoveClicked() {
     Hide({});
-    engine::Log::Warning("No store to remove the advertisements with");
+    if (iapService) iapService->BuyProduct(Purchases::NoAds);
 }
 
 void SettingsPopupMediator::OnPrivacyPolicyClicked() {

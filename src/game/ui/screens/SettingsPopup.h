@@ -1,7 +1,8 @@
 #pragma once
 // The settings popup and the change-name popup, opened from the lobby. Settings shows the player's name (pressing it
-// changes it), the build's version, the player's id with a copy button, the music, sound and notification switches
-// and the privacy notice; three quick taps on the version open the developer panel where the build binds them.
+// changes it), the build's version, the player's id with a copy button, the music, sound and notification switches,
+// the privacy notice and the purchase that removes the advertisements; three quick taps on the version open the
+// developer panel where the build binds them.
 // The change-name popup takes one line of at most 20 characters; a name of only spaces is refused before anything
 // else happens. The name applied is written to the record and kept in ChangeNamePopupView::Name for the cutscenes'
 // speech. Both mediators and views live for the run once made; the settings view follows profile updates also
@@ -22,10 +23,12 @@
 namespace platform {
 class Device;
 struct PlatformConfig;
+class Preferences;
 }  // namespace platform
 
 class CheatsEnableButton;
 class IFirestoreService;
+class IIAPService;
 class IUserNetHandler;
 class IUserService;
 class ToggleController;
@@ -66,6 +69,8 @@ public:
     void MusicStateChanged(bool state);
     void SoundStateChanged(bool state);
     void NotificationStateChanged(bool state);
+    // The remove-ads purchase takes presses while the advertisements are still shown.
+    void SetRewardRemoveAvailable(bool available);
 
 private:
     static void Click();
@@ -79,6 +84,7 @@ private:
     engine::Ref<ToggleController> soundToggleController;
     engine::Ref<ToggleController> notificationToggleController;
     engine::Ref<engine::Button> privacyPolicyButton;
+    engine::Ref<engine::Button> rewardRemoveButton;
     platform::Device* clipboard = nullptr;
 };
 
@@ -90,7 +96,7 @@ public:
     void OnMusicValueChanged(bool state);
     void OnSoundValueChanged(bool state);
     void OnNotificationValueChanged(bool state);
-    // There is no store on this desktop yet: the popup closes and nothing is bought.
+    // The popup closes, then the purchase that removes the advertisements starts.
     void OnRewardRemoveClicked();
     void OnPrivacyPolicyClicked();
     void OnChangeNameClicked();
@@ -111,10 +117,12 @@ private:
     std::string PlayerId() const;
 
     IUserService* userService = nullptr;
+    IIAPService* iapService = nullptr;
     IUserNetHandler* userNetHandler = nullptr;
     IFirestoreService* firestoreService = nullptr;
     platform::Device* device = nullptr;
     platform::PlatformConfig* platformConfig = nullptr;
+    platform::Preferences* preferences = nullptr;
 };
 
 class ChangeNamePopupView : public BaseView {
