@@ -301,32 +301,52 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         if (!settled()) Problem(std::to_string(store->Unsent()) + " writes never reached the server");
-        const Json all = server_->Admin("GET", "/" + database + "/_all_docs?include_docs=true").Json();
-        std::map<std::string, Json> onServer;
-        for (const auto& row : all.value("rows", Json::array())) {
-            const std::string docId = row.value("id", std::string());
-            if (docId.rfind("_design/", 0) == 0) continue;
-            onServer[platform::server::PathOf(database, docId, id)] =
-                row.value("doc", Json::object()).value("fields", Json());
-        }
-        // The device's own copies, as its listeners hear them.
-        std::map<std::string, Json> local;
+        // The server's documents against the device's own copies, as its listeners hear them. The changes feed
+        // may still bring the device the server's answer to its last write: the comparison is made again, for a
+        // few seconds, before a difference counts.
+        std::map<std::string, Json> onServer, local;
         std::vector<platform::ListenerRegistration> listening;
-        for (const auto& [path, fields] : onServer) {
-            listening.push_back(device.Documents().Listen(path, [&local, path](const platform::DocumentSnapshot& s) {
-                local[path] = s.Exists() ? s.Data() : Json();
-            }));
+        auto compare = [&] {
+            onServer.clear();
+            const Json all = server_->Admin("GET", "/" + database + "/_all_docs?include_docs=true").Json();
+            for (const auto& row : all.value("rows", Json::array())) {
+                const std::string docId = row.value("id", std::string());
+                if (docId.rfind("_design/", 0) == 0) continue;
+                const std::string path = platform::server::PathOf(database, docId, id);
+                onServer[path] = row.value("doc", Json::object()).value("fields", Json());
+                if (!local.count(path))
+                    listening.push_back(
+                        device.Documents().Listen(path, [&local, path](const platform::DocumentSnapshot& s) {
+                            local[path] = s.Exists() ? s.Data() : Json();
+                        }));
+            }
+            for (int i = 0; i < 300 && local.size() < onServer.size(); ++i) {
+                runtime.Frame(1.0 / 30);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            int equal = 0;
+            for (const auto& [path, fields] : onServer) equal += local.count(path) && local[path] == fields ? 1 : 0;
+            return equal;
+        };
+        int equal = compare();
+        for (const auto until = Clock::now() + std::chrono::seconds(5);
+             equal < static_cast<int>(onServer.size()) && Clock::now() < until;) {
+            for (int i = 0; i < 30; ++i) {
+                runtime.Frame(1.0 / 30);
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            }
+            equal = compare();
         }
-        for (int i = 0; i < 300 && local.size() < onServer.size(); ++i) {
-            runtime.Frame(1.0 / 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        int equal = 0;
         for (const auto& [path, fields] : onServer) {
-            if (local.count(path) && local[path] == fields)
-                ++equal;
-            else
-                Problem("the server and the device differ on " + path);
+            if (local.count(path) && local[path] == fields) continue;
+            std::string differ;
+            const Json mine = local.count(path) ? local[path] : Json();
+            const Json theirs = fields.is_object() ? fields : Json::object();
+            for (const auto& entry : theirs.items())
+                if (!mine.is_object() || mine.value(entry.key(), Json()) != entry.value())
+                    differ += " " + entry.key() + ": server " + entry.value().dump() + ", device " +
+                              (mine.is_object() ? mine.value(entry.key(), Json()).dump() : "none") + ";";
+            Problem("the server and the device differ on " + path + ":" + differ);
         }
         if (onServer.empty()) Problem("the server holds none of the device's documents");
         for (auto& registration : listening) registration.Stop();
