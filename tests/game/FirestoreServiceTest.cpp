@@ -117,6 +117,20 @@ TEST_F(PlayerTest, ThePlayersReferencesNeedASignedInPlayer) {
     EXPECT_EQ(firestore->GetVansSettingsReference().Path(), "settings/VanInteriorCost");
 }
 
+// The first-run story resets the vans at its start, also on a device that is offline with no copy of them.
+TEST_F(PlayerTest, AVanResetThatCannotReadTheSavesLogsNoErrorAndStillClearsTheName) {
+    SignIn();
+    ServerMerge({{"Name", "Ada"}});
+    platform->Faults().documents.fail = true;
+    auto vans = firestore->ResetVans();
+    platform->Faults().documents.fail = false;
+    ASSERT_TRUE(RunUntil([&] { return vans.IsDone(); }));
+    EXPECT_NO_THROW(vans.Result());
+    RunFor(0.5);
+    EXPECT_FALSE(ErrorLogged("")) << "an outage is no fault of the game's";
+    EXPECT_EQ(Server()["Name"], "");
+}
+
 TEST_F(PlayerTest, ResetsDeleteTheSavesTheyNameAndTheUserResetTheDocumentLast) {
     SignIn();
     auto& store = platform->Documents();

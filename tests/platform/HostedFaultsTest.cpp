@@ -82,7 +82,7 @@ TEST(HostedStoreUnderFaults, NoWriteIsLostOverTwoHundredRoundsOfCutsLostAndGarbl
         // Now and then the server grants something while the device plays, as a support tool would.
         if (!database.empty() && round % 10 == 5) {
             std::string field = fmt::format("Grant{:03}", round);
-            server.MergeFields(database, "player", {{field, round}});
+            ASSERT_TRUE(server.MergeFields(database, "player", {{field, round}}));
             grants[field] = round;
         }
         usleep(lifetime - lifetime / 2);

@@ -192,7 +192,7 @@ TEST_F(HostedStoreTest, AFieldUpdateThatMeetsAConflictIsAppliedToTheNewestDocume
     Run(Store().Merge(Me(), {{"Coins", 10}, {"Crystals", 1}}));
     platform.SetOnline(false);
     auto write = Store().Update(Me(), {{"Coins", 11}});
-    server->MergeFields(Database(), "player", {{"Crystals", 50}, {"Name", "granted elsewhere"}});
+    ASSERT_TRUE(server->MergeFields(Database(), "player", {{"Crystals", 50}, {"Name", "granted elsewhere"}}));
     platform.SetOnline(true);
     Run(write);
     EXPECT_EQ(server->Fields(Database(), "player"),
@@ -210,11 +210,11 @@ TEST_F(HostedStoreTest, ChangesMadeOnTheServerReachListenersWithinTwoSeconds) {
     ASSERT_TRUE(Eventually([&] { return !settings.empty() && !record.empty(); }));
     EXPECT_EQ(settings.back()["OutOfMovesCrystalsCost"], 50);
 
-    server->MergeFields("settings", "general", {{"OutOfMovesCrystalsCost", 75}});
-    server->MergeFields(Database(), "player", {{"Coins", 505}});
+    ASSERT_TRUE(server->MergeFields("settings", "general", {{"OutOfMovesCrystalsCost", 75}}));
+    ASSERT_TRUE(server->MergeFields(Database(), "player", {{"Coins", 505}}));
     EXPECT_TRUE(Eventually([&] { return settings.back()["OutOfMovesCrystalsCost"] == 75; }, 2.0));
     EXPECT_TRUE(Eventually([&] { return record.back()["Coins"] == 505; }, 2.0));
-    server->MergeFields("settings", "general", {{"OutOfMovesCrystalsCost", 50}});
+    ASSERT_TRUE(server->MergeFields("settings", "general", {{"OutOfMovesCrystalsCost", 50}}));
     a.Stop();
     b.Stop();
 }
@@ -289,6 +289,28 @@ TEST_F(HostedStoreTest, AnotherDevicesIdWithoutItsSecretIsRefused) {
     // Nor does the server let a wrong secret in, or one device into another's database.
     EXPECT_EQ(server->As(victim, std::string(64, '0'), "GET", "/" + database).status, 401);
     EXPECT_EQ(server->Fields(database, "player"), Json({{"Coins", 900}}));
+}
+
+TEST(HostedSignUp, ASignUpWhoseAnswerWasLostStillSignsTheDeviceIn) {
+    DocumentServer& server = SharedServer();
+    ASSERT_TRUE(server.Running()) << server.Problem();
+    FaultProxy proxy(server.Port());
+    proxy.LoseAnswersTo("PUT /_users/", 1);
+    const std::string folder = FreshFolder("signup");
+    UseServer(folder, proxy.Url());
+    engine::Runtime runtime;
+    Platform device;
+    ASSERT_TRUE(device.Open(folder).Usable());
+    device.Install(runtime);
+    for (int i = 0; i < 3000 && !device.Documents().Online() && device.Hosted()->Refusal().empty(); ++i) {
+        runtime.Frame(1.0 / 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(proxy.Seen().lost, 1) << "the sign-up reached the server and its answer was lost";
+    EXPECT_EQ(device.Hosted()->Refusal(), "") << "the name is this device's own";
+    EXPECT_TRUE(device.Documents().Online());
+    device.Close();
+    fs::remove_all(folder);
 }
 
 TEST_F(HostedStoreTest, AnotherDeviceCannotReachThisDevicesDatabase) {

@@ -2,12 +2,12 @@
 // A platform opened on a fresh folder with either document store: the embedded one, or the hosted one signed in
 // to the tests' document server (one server for the whole test program). Frames of the hosted kind leave the
 // network a moment, and waits are bounded in real time as well as in frames.
-#include "DocumentServer.h"
 #include "PlatformFixture.h"
 #include "platform/device/Device.h"
 #include "platform/documents/DocumentStore.h"
 #include "platform/documents/HostedDocumentStore.h"
 #include "platform/documents/ServerProtocol.h"
+#include "testserver/DocumentServer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +17,11 @@
 #include <thread>
 
 namespace platform::test {
+
+using testserver::AdminAnswer;
+using testserver::DocumentServer;
+using testserver::FaultProxy;
+using testserver::FreeLoopbackPort;
 
 inline DocumentServer& SharedServer() {
     static DocumentServer server;
@@ -110,7 +115,7 @@ protected:
         if constexpr (kHosted) {
             auto at = server::Locate(path, platform.ThisDevice().UniqueId());
             ASSERT_TRUE(at) << path;
-            server->MergeFields(at->database, at->id, fields);
+            ASSERT_TRUE(server->MergeFields(at->database, at->id, fields)) << "the administrator changes " << path;
         } else {
             Store().ServerMerge(path, fields);
         }

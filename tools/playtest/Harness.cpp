@@ -583,7 +583,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--new-player") {
             options.newPlayer = true;
-        } else if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps") {
+        } else if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps" || arg == "--rounds") {
             const char* v = value();
             int a = 0, b = 0;
             char dash = 0;
@@ -597,13 +597,17 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
                 options.lastLevel = b;
             } else {
                 good = (text >> a) && text.eof() && a >= 0;
-                (arg == "--plays" ? options.plays : arg == "--jobs" ? options.jobs : options.steps) = a;
+                (arg == "--plays"    ? options.plays
+                 : arg == "--jobs"   ? options.jobs
+                 : arg == "--rounds" ? options.rounds
+                                     : options.steps) = a;
             }
             if (!good) {
                 error = arg + (arg == "--levels" ? " is A-B, such as 1-10" : " is a whole number");
                 return false;
             }
-        } else if (arg == "--data" || arg == "--now" || arg == "--content" || arg == "--seed" || arg == "--size") {
+        } else if (arg == "--data" || arg == "--now" || arg == "--content" || arg == "--seed" || arg == "--size" ||
+                   arg == "--server") {
             const char* v = value();
             if (!v) {
                 error = arg + " needs a value";
@@ -615,6 +619,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
                 options.now = v;
             else if (arg == "--content")
                 options.content = v;
+            else if (arg == "--server")
+                options.server = v;
             else if (arg == "--seed") {
                 char* end = nullptr;
                 options.seed = std::strtoull(v, &end, 10);

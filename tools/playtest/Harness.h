@@ -53,6 +53,10 @@ struct Options {
     bool newPlayer = false;
     // The tour command: the folder its pictures go to.
     std::string tourFolder;
+    // The kills command: rounds in all, and the document server ("auto" for the project's test server; empty for
+    // the embedded store).
+    int rounds = 500;
+    std::string server;
     // Builds the game's first objects once the runtime exists, on the harness's platform (open on the save folder
     // and installed in the runtime).
     std::function<void(engine::Runtime&, platform::Platform&)> boot;
@@ -140,13 +144,20 @@ int RunBench(const Options& options, std::ostream& out);
 // 1 on an error or a lock.
 int RunMonkey(const Options& options, std::ostream& out);
 
+// Kills the real game at random moments of real play and starts it again, `rounds` times over `jobs` devices
+// (save folders) of their own, on the embedded store or, with a server, on a document server through a proxy
+// with faults: one JSON line with the figures ("rounds", "kills", "kills_during_commit", "kills_after_buy",
+// "purchases_checked", "relaunches_checked", ...; on a server "requests", "cut", "lost", "garbled" and the
+// documents compared) and "problems". 1 on a problem.
+int RunKills(const Options& options, std::ostream& out);
+
 // Reaches each window and popup of the game it knows a way to, from a fresh save each, and writes DIR/NAME.png,
 // NAME being the screen's type name: one JSON line a picture ("screen", "file"), or "error" when it was not
 // reached. 1 when one was not reached.
 int RunTour(const Options& options, const std::string& folder, std::ostream& out);
 
 // Reads `--data DIR --seed N --now TIME --size WxH --content DIR --levels A-B --plays N --jobs N --steps N
-// --new-player`; false with a
+// --rounds N --server URL --new-player`; false with a
 // message for anything else.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& command, std::string& error);
 

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         std::cerr << "playtest: " << error << "\n"
                   << "usage: playtest [--data DIR] [--seed N] [--now 2027-03-01T10:00:00Z] [--size 540x960] "
                      "[--content DIR] script | bot --levels A-B --plays N [--jobs N] | monkey --steps N [--jobs N] "
-                     "[--new-player] | tour DIR "
+                     "[--new-player] | kills --rounds N [--jobs N] [--server URL|auto] | tour DIR "
                      "| bench\n";
         return 2;
     }
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     if (command == "bot") return playtest::RunBot(options, std::cout);
     if (command == "bench") return playtest::RunBench(options, std::cout);
     if (command == "monkey") return playtest::RunMonkey(options, std::cout);
+    if (command == "kills") return playtest::RunKills(options, std::cout);
     if (command == "tour") {
         if (options.tourFolder.empty()) {
             std::cerr << "playtest: tour needs a folder\n";

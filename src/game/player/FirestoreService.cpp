@@ -122,7 +122,14 @@ engine::Task<> FirestoreService::ResetUser() {
 }
 
 engine::Task<> FirestoreService::ResetCollection(std::string name, std::shared_ptr<bool> alive) {
-    std::vector<platform::DocumentSnapshot> documents = co_await GetUserDocReference().Collection(name).Get();
+    platform::CollectionReference collection = GetUserDocReference().Collection(name);
+    std::vector<platform::DocumentSnapshot> documents;
+    try {
+        documents = co_await collection.Get();
+    } catch (const platform::DocumentError& e) {
+        // Offline, on a device that has never had the collection: none of it is known here to delete.
+        engine::Log::Warning("The {} could not be read to reset them: {}", collection.Path(), e.what());
+    }
     if (!*alive) co_return;
     for (const auto& document : documents) dataBase->Delete(document.Path());
     GetUserDocReference().Update({{CollectionsTags::UserName, ""}});

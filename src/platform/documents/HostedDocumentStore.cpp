@@ -122,6 +122,7 @@ struct HostedDocumentStore::Impl {
     // Signing in: the device's database answers once the user exists with this secret and the server has made
     // the database.
     enum class SignIn { Checking, Registering, Ready, Refused };
+    bool signUpUnanswered = false;  // a sign-up was sent and its answer never came
     SignIn signIn = SignIn::Checking;
     std::optional<engine::Task<HttpResponse>> signInCall;
     Backoff signInBackoff;
@@ -580,6 +581,8 @@ struct HostedDocumentStore::Impl {
         std::optional<Json> body;
         if (Classify(response, body) != Outcome::Answered) {
             signInFailed = true;
+            // A sign-up whose answer was lost may have reached the server: the name may be this device's now.
+            if (signIn == SignIn::Registering) signUpUnanswered = true;
             Pause(signInBackoff);
             return;
         }
@@ -600,6 +603,11 @@ struct HostedDocumentStore::Impl {
             return;
         }
         if (status == 201 || status == 202) {
+            signIn = SignIn::Checking;
+        } else if ((status == 409 || status == 403) && signUpUnanswered) {
+            // The name exists (a server answers a second sign-up with a conflict, or forbids changing the user),
+            // perhaps by the sign-up whose answer was lost: this secret tells, by opening the database or not.
+            signUpUnanswered = false;
             signIn = SignIn::Checking;
         } else if (status == 409 || status == 403) {
             // The name exists and this secret did not open it: the device id is another's, or this device's

@@ -188,4 +188,12 @@ int LocalStore::Count(const std::string& id, const std::string& state) const {
     return rows.empty() ? 0 : static_cast<int>(Number(rows[0][0]));
 }
 
+std::vector<LocalStore::LedgerEntry> LocalStore::Ledger() const {
+    std::vector<LedgerEntry> entries;
+    for (const SqlRow& row :
+         file_.Query(std::string("SELECT entry, product, state FROM ") + kLedgerTable + " ORDER BY entry"))
+        entries.push_back({Number(row[0]), SqlText(row[1]), SqlText(row[2])});
+    return entries;
+}
+
 }  // namespace platform

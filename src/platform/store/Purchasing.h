@@ -120,6 +120,13 @@ public:
     void HandOverUnconfirmed();
     // The ledger's entries of a product in one state ("deferred", "paid", "confirmed").
     int Count(const std::string& id, const std::string& state) const;
+    // Every entry of the ledger, oldest first.
+    struct LedgerEntry {
+        long long entry = 0;
+        std::string product;
+        std::string state;
+    };
+    std::vector<LedgerEntry> Ledger() const;
     // A sheet is open or its answer is on its way.
     bool PurchaseInProgress() const { return inProgress_; }
 

@@ -4,7 +4,6 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -20,7 +19,9 @@
 #include <filesystem>
 #include <set>
 
-namespace platform::test {
+namespace testserver {
+
+using namespace platform;
 
 namespace fs = std::filesystem;
 using engine::Json;
@@ -32,11 +33,11 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-AdminAnswer Request(int port, const std::string& user, const std::string& password, const std::string& method,
-                    const std::string& target, const std::string& body) {
+AdminAnswer Request(const std::string& base, const std::string& user, const std::string& password,
+                    const std::string& method, const std::string& target, const std::string& body) {
     AdminAnswer answer;
     CURL* easy = curl_easy_init();
-    std::string url = "http://127.0.0.1:" + std::to_string(port) + target;
+    std::string url = base + target;
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -61,7 +62,10 @@ AdminAnswer Request(int port, const std::string& user, const std::string& passwo
 }
 
 // Devices may read the shared settings, never write them.
-const char* kReadOnly = R"({"_id":"_design/readonly","validate_doc_update":"function(newDoc, oldDoc, userCtx) { if (userCtx.roles.indexOf('_admin') === -1) { throw({forbidden: 'the settings are read-only'}); } }"})";
+const char* kReadOnly =
+    R"({"_id":"_design/readonly","validate_doc_update":"function(newDoc, oldDoc, userCtx) { if (userCtx.roles.indexOf('_admin') === -1) { throw({forbidden: 'the settings are read-only'}); } }"})";
+
+std::string Loopback(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
 }  // namespace
 
@@ -117,7 +121,7 @@ DocumentServer::DocumentServer() {
         pid_ = child;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (Request(port, "", "", "GET", "/", "").status == 200) {
+            if (Request(Loopback(port), "", "", "GET", "/", "").status == 200) {
                 port_ = port;
                 break;
             }
@@ -133,10 +137,12 @@ DocumentServer::DocumentServer() {
         problem_ = "the document server did not start; its log is in " + folder_;
         return;
     }
-    Request(port_, "", "", "PUT", std::string("/_config/admins/") + kAdmin, Json(kAdminPassword).dump());
+    url_ = Loopback(port_);
+    Request(url_, "", "", "PUT", std::string("/_config/admins/") + kAdmin, Json(kAdminPassword).dump());
     Admin("PUT", "/settings");
     Admin("PUT", "/settings/_design%2Freadonly", kReadOnly);
-    Admin("PUT", "/settings/general", Json({{"fields", {{"OutOfMovesCrystalsCost", 50}, {"DelayTimeToGetLive", 1800}}}}).dump());
+    Admin("PUT", "/settings/general",
+          Json({{"fields", {{"OutOfMovesCrystalsCost", 50}, {"DelayTimeToGetLive", 1800}}}}).dump());
     keeper_ = std::thread([this] { Keep(); });
 }
 
@@ -152,14 +158,24 @@ DocumentServer::~DocumentServer() {
     if (!folder_.empty()) fs::remove_all(folder_, ec);
 }
 
-std::string DocumentServer::Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+DocumentServer::DocumentServer(std::string url, std::string admin, std::string password)
+    : admin_(std::move(admin)), password_(std::move(password)) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    if (Request(url, admin_, password_, "GET", "/_session", "").status != 200) {
+        problem_ = "no document server answers the administrator at " + url;
+        return;
+    }
+    url_ = url;
+    const size_t colon = url_.rfind(':');
+    if (colon != std::string::npos) port_ = std::atoi(url_.c_str() + colon + 1);
+}
 
 AdminAnswer DocumentServer::Admin(const std::string& method, const std::string& target, const std::string& body) const {
-    return Request(port_, kAdmin, kAdminPassword, method, target, body);
+    return Request(url_, admin_, password_, method, target, body);
 }
 AdminAnswer DocumentServer::As(const std::string& user, const std::string& password, const std::string& method,
                                const std::string& target, const std::string& body) const {
-    return Request(port_, user, password, method, target, body);
+    return Request(url_, user, password, method, target, body);
 }
 
 // Makes each new user's database as soon as the user signs up.
@@ -193,16 +209,16 @@ Json DocumentServer::Fields(const std::string& database, const std::string& id) 
     return answer.Json().value("fields", Json());
 }
 
-void DocumentServer::MergeFields(const std::string& database, const std::string& id, const Json& fields) const {
+bool DocumentServer::MergeFields(const std::string& database, const std::string& id, const Json& fields) const {
     std::string target = "/" + server::Escape(database) + "/" + server::Escape(id);
     for (int attempt = 0; attempt < 50; ++attempt) {
         auto current = Admin("GET", target);
         Json doc = current.status == 200 ? current.Json() : Json({{"_id", id}, {"fields", Json::object()}});
         for (auto it = fields.begin(); it != fields.end(); ++it) doc["fields"][it.key()] = it.value();
         auto written = Admin("PUT", target, doc.dump());
-        if (written.status == 201 || written.status == 200) return;
+        if (written.status == 201 || written.status == 200) return true;
     }
-    ADD_FAILURE() << "the administrator could not change " << database << "/" << id;
+    return false;
 }
 
 // ---- the proxy
@@ -239,6 +255,12 @@ std::string FaultProxy::Url() const { return "http://127.0.0.1:" + std::to_strin
 void FaultProxy::SetRates(Rates rates) {
     std::lock_guard lock(mutex_);
     rates_ = rates;
+}
+
+void FaultProxy::LoseAnswersTo(std::string start, int count) {
+    std::lock_guard lock(mutex_);
+    loseStart_ = std::move(start);
+    loseCount_ = count;
 }
 
 FaultProxy::Counts FaultProxy::Seen() const {
@@ -309,7 +331,11 @@ void FaultProxy::Serve(int client) {
         std::lock_guard lock(mutex_);
         ++counts_.requests;
         double roll = std::uniform_real_distribution<double>(0, 1)(random_);
-        if (roll < rates_.cut) {
+        if (loseCount_ > 0 && request.rfind(loseStart_, 0) == 0) {
+            --loseCount_;
+            fault = Lose;
+            ++counts_.lost;
+        } else if (roll < rates_.cut) {
             fault = Cut;
             ++counts_.cut;
         } else if (roll < rates_.cut + rates_.lose) {
@@ -337,7 +363,8 @@ void FaultProxy::Serve(int client) {
     std::string answer;
     if (connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && SendAll(upstream, request)) {
         char buffer[8192];
-        for (ssize_t n; (n = recv(upstream, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = recv(upstream, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, static_cast<size_t>(n));
     }
     {
         std::lock_guard lock(mutex_);
@@ -356,4 +383,4 @@ void FaultProxy::Serve(int client) {
     finish();
 }
 
-}  // namespace platform::test
+}  // namespace testserver
