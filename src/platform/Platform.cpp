@@ -172,7 +172,8 @@ void Platform::Commit() {
 
 std::string Platform::SaveMessage() const {
     if (!file_.Problem().empty()) return file_.Problem();
-    return openMessage_;
+    if (!openMessage_.empty()) return openMessage_;
+    return embedded_ ? embedded_->Problem() : std::string();
 }
 
 DocumentStore& Platform::Documents() { return Need(documents_); }

@@ -83,8 +83,8 @@ public:
     // Tests' faults; each service reads its entry when asked.
     FaultPlan& Faults() { return faults_; }
 
-    // What the player must be told about the saves: a damaged file set aside at opening, or a later failure to
-    // save. Empty while all is well.
+    // What the player must be told about the saves: a damaged file set aside at opening, a later failure to save,
+    // or a damaged document set aside. Empty while all is well.
     std::string SaveMessage() const;
 
     // The two phases, for tests that run no runtime; Install calls them each frame.

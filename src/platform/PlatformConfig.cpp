@@ -1,5 +1,6 @@
 #include "platform/PlatformConfig.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -11,7 +12,7 @@
 namespace platform {
 
 namespace {
-void ReadText(const nlohmann::json& file, const char* key, std::string& into) {
+void ReadText(const engine::Json& file, const char* key, std::string& into) {
     auto found = file.find(key);
     if (found == file.end()) return;
     if (found->is_string())
@@ -19,7 +20,7 @@ void ReadText(const nlohmann::json& file, const char* key, std::string& into) {
     else
         engine::Log::Warning("{}: \"{}\" is not a text and is ignored", PlatformConfig::kFileName, key);
 }
-void ReadBool(const nlohmann::json& file, const char* key, bool& into) {
+void ReadBool(const engine::Json& file, const char* key, bool& into) {
     auto found = file.find(key);
     if (found == file.end()) return;
     if (found->is_boolean())
@@ -36,7 +37,7 @@ PlatformConfig PlatformConfig::Load(const std::string& dataFolder) {
     if (!in) return config;
     std::ostringstream text;
     text << in.rdbuf();
-    auto file = nlohmann::json::parse(text.str(), nullptr, false);
+    const engine::Json file = engine::ParseJsonText(text.str());
     if (file.is_discarded() || !file.is_object()) {
         engine::Log::Warning("{} is not a JSON object and is ignored", path.string());
         return config;

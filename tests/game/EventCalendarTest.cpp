@@ -97,8 +97,19 @@ TEST(EventProgressStateTest, WritesTheDocumentTextAndReadsItBackInAnyOrder) {
     EXPECT_EQ(back.Progresses[0].dateTime.Kind(), engine::DateTimeKind::Utc);
     EXPECT_TRUE(back.HasSeenInitialPopup);
 
-    for (const char* bad : {"", "{", "[]", R"({"Progresses":3})", R"({"SaveDate":"yesterday"})"})
+    for (const char* bad : {"", "{", "[]", "\"x\""})
         EXPECT_THROW(EventProgressState::FromJson(bad), std::invalid_argument) << bad;
+    // Members of the wrong kind read as their defaults, and every entry keeps its place (its crate).
+    const EventProgressState mixed = EventProgressState::FromJson(
+        R"({"EventId":"Delivery-2027-03-01","Progresses":[{"progress":"3","dateTime":"soon"},7,)"
+        R"({"progress":2,"dateTime":"2027-03-01T10:00:05Z"}],"SaveDate":"yesterday","HasSeenInitialPopup":1})");
+    EXPECT_EQ(mixed.EventId, "Delivery-2027-03-01");
+    ASSERT_EQ(mixed.Progresses.size(), 3u);
+    EXPECT_EQ(mixed.Progresses[0].progress, 0);
+    EXPECT_EQ(mixed.Progresses[0].dateTime, engine::DateTime());
+    EXPECT_EQ(mixed.Progresses[2].progress, 2);
+    EXPECT_EQ(mixed.Progresses[2].dateTime, Utc(2027, 3, 1, 10, 0, 5));
+    EXPECT_FALSE(mixed.HasSeenInitialPopup);
 }
 
 // The schedule as shipped, expanded around dates far apart and in zones either side of UTC.

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetCodecs.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeBuilder.h"
@@ -106,6 +107,15 @@ void VIPController::GatherSeasonData() {
 
     if (localSeasonEndDate.IsMin()) localSeasonEndDate = record->CurrentVIPSeasonEndDate;
     const engine::DateTime end = season->GetEndDateFull();
+    if (localSeasonEndDate.IsMin() && record->VIPProgress) {
+        // Progress with no season's end beside it (a record whose date was lost): the season running now takes
+        // it over, rather than its levels and a bought pass being thrown away for want of a date.
+        engine::Log::Warning("The season pass progress names no season; it is kept for the one running now");
+        if (userNetHandler) userNetHandler->SetVIPSeasonEndDate(end);
+        record->CurrentVIPSeasonEndDate = end;
+        localSeasonEndDate = end;
+        return;
+    }
     if (end <= localSeasonEndDate + engine::TimeSpan::FromHours(kSameSeasonHours)) return;
     // Another season: its progress starts fresh, without the pass.
     if (userNetHandler) userNetHandler->SetVIPSeasonEndDate(end);

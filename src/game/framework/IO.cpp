@@ -44,8 +44,8 @@ bool IO::ReadJson(const engine::TypeInfo& type, void* data, const std::string& f
         if (!in) throw std::runtime_error("no file " + folder + filename);
         std::stringstream text;
         text << in.rdbuf();
-        engine::Json json = engine::Json::parse(text.str());
-        if (!json.is_object()) throw std::runtime_error(filename + " holds no record");
+        engine::Json json = engine::ParseJsonText(text.str());
+        if (json.is_discarded() || !json.is_object()) throw std::runtime_error(filename + " holds no record");
         engine::LoadContext context;  // a field of the wrong kind throws, and ends the read
         context.where = filename;
         type.ReadFields(data, json, context);

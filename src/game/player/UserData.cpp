@@ -92,7 +92,8 @@ const Field kFields[] = {
 static_assert(std::size(kFields) == UserData::kFieldCount);
 
 void WrongKind(const char* owner, const std::string& name, const Json& value) {
-    engine::Log::Error("{}: the field \"{}\" holds {} of the wrong kind; it reads as empty", owner, name, value.dump());
+    engine::Log::Error("{}: the field \"{}\" holds {} of the wrong kind; it reads as empty", owner, name,
+                       engine::JsonForLog(value));
 }
 
 // Reads a whole number that fits 32 bits; a float with no fraction counts, as some writers store counts so.
@@ -238,8 +239,11 @@ UserData UserData::FromDocument(const Json& fields) {
                     if (read) v = *read;
                     return read.has_value();
                 } else if constexpr (std::is_same_v<V, float>) {
-                    if (value.is_number()) v = value.get<float>();
-                    return value.is_number();
+                    // A number no float holds (1e308) is of the wrong kind too.
+                    const bool fits = value.is_number() && std::isfinite(value.get<double>()) &&
+                                      std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+                    if (fits) v = static_cast<float>(value.get<double>());
+                    return fits;
                 } else if constexpr (std::is_same_v<V, bool>) {
                     if (value.is_boolean()) v = value.get<bool>();
                     return value.is_boolean();

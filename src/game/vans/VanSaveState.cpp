@@ -1,6 +1,7 @@
 #include "game/vans/VanSaveState.h"
 
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -46,27 +47,60 @@ std::string VanSaveState::ToJson() const {
 }
 
 VanSaveState VanSaveState::FromJson(const std::string& text) {
-    try {
-        const engine::Json json = engine::Json::parse(text);
-        if (!json.is_object()) throw std::invalid_argument("a van save is a JSON object");
-        VanSaveState save;
-        save.Name = json.value("Name", std::string());
-        if (json.contains("InteriorsList")) {
-            for (const engine::Json& part : json.at("InteriorsList")) {
-                InteriorState& state = save.InteriorsList.emplace_back();
-                state.Name = part.value("Name", std::string());
-                if (!part.contains("VanObjects")) continue;
-                for (const engine::Json& variant : part.at("VanObjects")) {
-                    state.VanObjects.push_back(
-                        {variant.value("WasBought", false), variant.value("WasRecustomized", false)});
+    const engine::Json json = engine::ParseJsonText(text);
+    if (json.is_discarded()) throw std::invalid_argument("not a van save: the text is no JSON");
+    if (!json.is_object()) throw std::invalid_argument("a van save is a JSON object");
+    // Read member by member: one of the wrong kind reads as its default, and parts and looks keep their places,
+    // since a save is paired with the model by position.
+    int wrong = 0;
+    auto textOf = [&wrong](const engine::Json& object, const char* key) {
+        auto it = object.find(key);
+        if (it == object.end()) return std::string();
+        if (it->is_string()) return it->get<std::string>();
+        ++wrong;
+        return std::string();
+    };
+    auto flag = [&wrong](const engine::Json& object, const char* key) {
+        auto it = object.find(key);
+        if (it == object.end()) return false;
+        if (it->is_boolean()) return it->get<bool>();
+        ++wrong;
+        return false;
+    };
+    auto list = [&wrong](const engine::Json& object, const char* key) -> const engine::Json* {
+        auto it = object.find(key);
+        if (it == object.end()) return nullptr;
+        if (it->is_array()) return &*it;
+        ++wrong;
+        return nullptr;
+    };
+    VanSaveState save;
+    save.Name = textOf(json, "Name");
+    if (const engine::Json* parts = list(json, "InteriorsList")) {
+        for (const engine::Json& part : *parts) {
+            InteriorState& state = save.InteriorsList.emplace_back();
+            if (!part.is_object()) {
+                ++wrong;
+                continue;
+            }
+            state.Name = textOf(part, "Name");
+            const engine::Json* variants = list(part, "VanObjects");
+            if (!variants) continue;
+            for (const engine::Json& variant : *variants) {
+                if (variant.is_object()) {
+                    state.VanObjects.push_back({flag(variant, "WasBought"), flag(variant, "WasRecustomized")});
+                } else {
+                    ++wrong;
+                    state.VanObjects.emplace_back();
                 }
             }
         }
-        if (json.contains("SaveDate") && json.at("SaveDate").is_string()) {
-            if (auto date = engine::DateTime::Parse(json.at("SaveDate").get<std::string>())) save.SaveDate = *date;
-        }
-        return save;
-    } catch (const engine::Json::exception& e) {
-        throw std::invalid_argument(std::string("not a van save: ") + e.what());
     }
+    if (json.contains("SaveDate") && json.at("SaveDate").is_string()) {
+        if (auto date = engine::DateTime::Parse(json.at("SaveDate").get<std::string>())) save.SaveDate = *date;
+    }
+    if (wrong > 0)
+        engine::Log::Warning("The van save {} holds {} members of the wrong kind; they read as not bought", save.Name,
+                             wrong);
+    return save;
 }

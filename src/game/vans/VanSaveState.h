@@ -29,7 +29,8 @@ struct VanSaveState {
 
     // Compact JSON, members in declared order; the date in local time with its offset.
     std::string ToJson() const;
-    // std::invalid_argument when the text is no JSON object of this shape. Missing members keep their defaults.
+    // std::invalid_argument when the text is no JSON object. Members missing or of the wrong kind keep their
+    // defaults (not bought), and every part and look keeps its place in the lists.
     static VanSaveState FromJson(const std::string& text);
 };
 

@@ -22,6 +22,8 @@
 namespace {
 
 constexpr const char* kSaveField = "save";
+// Beside the save: a text found there that could not be understood, kept when a new save is written over it.
+constexpr const char* kDamagedField = "damaged";
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -83,6 +85,7 @@ void VanService::SetVan(VanContainer& container) {
     vanController = van;
     van->SetActive(false);
     ++generation;
+    damagedSave.reset();
     vanSaveRead = false;
     vanAnnounced = false;
     if (lookTargetController) lookTargetController->SetVanToSignal(van);
@@ -143,6 +146,7 @@ void VanService::ApplySave(const platform::DocumentSnapshot& snapshot) {
         return;
     }
     const std::string text = field->get<std::string>();
+    damagedSave.reset();
     if (dataService && dataService->DynamicData()) dataService->DynamicData()->VanSaveJson = text;
     try {
         VanSaveState save = VanSaveState::FromJson(text);
@@ -157,7 +161,8 @@ void VanService::ApplySave(const platform::DocumentSnapshot& snapshot) {
             }
         }
     } catch (const std::invalid_argument& e) {
-        engine::Log::Info("The save of {} could not be understood: {}", van->Name(), e.what());
+        engine::Log::Warning("The save of {} could not be understood: {}", van->Name(), e.what());
+        damagedSave = text;
     }
 }
 
@@ -176,7 +181,10 @@ void VanService::SaveJson() {
     const std::string text = GetVanSave().ToJson();
     if (dataService && dataService->DynamicData()) dataService->DynamicData()->VanSaveJson = text;
     try {
-        firestoreService->GetUserVansSaveReference().Document(vanController->Name()).Merge({{kSaveField, text}});
+        engine::Json fields = {{kSaveField, text}};
+        if (damagedSave) fields[kDamagedField] = *damagedSave;
+        firestoreService->GetUserVansSaveReference().Document(vanController->Name()).Merge(std::move(fields));
+        damagedSave.reset();
     } catch (const std::exception& e) {
         engine::Log::Info("The save of {} could not be written: {}", vanController->Name(), e.what());
     }
@@ -234,13 +242,15 @@ void VanService::ApplySaves(const Snapshots& documents) {
     if (!containers) return;
     for (const platform::DocumentSnapshot& document : documents) {
         for (const auto& [key, value] : document.Data().items()) {
+            // The save itself: a damaged text kept beside it is not one.
+            if (key != kSaveField) continue;
             VanSaveState save;
             try {
                 if (!value.is_string()) throw std::invalid_argument("the field holds no text");
                 save = VanSaveState::FromJson(value.get<std::string>());
             } catch (const std::invalid_argument& e) {
                 // One damaged save leaves the others to count.
-                engine::Log::Info("The van save {} could not be understood: {}", document.Id(), e.what());
+                engine::Log::Warning("The van save {} could not be understood: {}", document.Id(), e.what());
                 continue;
             }
             const std::string name = Lower(save.Name);

@@ -93,6 +93,8 @@ private:
     bool vanSaveRead = false;
     // VanChanged has been raised for the van shown.
     bool vanAnnounced = false;
+    // The shown van's stored save text when it could not be understood: the next save keeps it beside itself.
+    std::optional<std::string> damagedSave;
     bool savesQueried = false;
     bool queryRetryPending = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);

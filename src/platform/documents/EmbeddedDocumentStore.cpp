@@ -19,6 +19,13 @@ namespace {
 
 using MaybeJson = std::optional<Json>;
 
+// A stored document's text as a document: nullopt when it is no JSON object (a damaged save file's row).
+MaybeJson AsDocument(const SqlValue& stored) {
+    Json parsed = engine::ParseJsonText(SqlText(stored));
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
 }  // namespace
 
 struct EmbeddedDocumentStore::Impl {
@@ -41,6 +48,10 @@ struct EmbeddedDocumentStore::Impl {
             "NULL, data TEXT)");
         file.Execute("CREATE INDEX IF NOT EXISTS cached_documents_by_parent ON cached_documents(parent, id)");
         file.Execute("CREATE TABLE IF NOT EXISTS cached_collections(path TEXT PRIMARY KEY)");
+        // Stored texts that could not be read as documents, kept as they were found (see SetAside).
+        file.Execute(
+            "CREATE TABLE IF NOT EXISTS damaged_documents(seq INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, "
+            "copy TEXT NOT NULL, data, found TEXT NOT NULL)");
         file.Execute(
             "CREATE TABLE IF NOT EXISTS kept_writes(seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, path "
             "TEXT NOT NULL, data TEXT)");
@@ -50,10 +61,32 @@ struct EmbeddedDocumentStore::Impl {
     bool Online() const { return !faults.networkDown && !faults.documents.disconnected; }
     double Delay() const { return faults.documents.delaySeconds; }
 
+    // What was set aside since opening, for the player; empty while every document read well.
+    std::string problem;
+
+    // A stored text that is no document is moved out of the way, byte for byte, into damaged_documents: the
+    // document then reads as missing, so the game goes on (a new player's record, a van or an event not begun)
+    // without ever writing over what was there, and the player is told. `copy` names the table it came from.
+    void SetAside(const std::string& path, const char* copy, const SqlValue& data) {
+        engine::Log::Error("The stored document {} is damaged; it is kept aside and reads as missing", path);
+        file.Execute("INSERT INTO damaged_documents(path, copy, data, found) VALUES(?, ?, ?, ?)",
+                     {path, std::string(copy), data, engine::DateTime::UtcNow().ToString()});
+        if (problem.empty()) {
+            problem =
+                "Part of your saved game could not be read, so that part starts afresh. What could not be read was "
+                "kept in the save file.";
+        }
+    }
+
     MaybeJson ReadServer(const std::string& path) {
         auto rows = file.Query("SELECT data FROM server_documents WHERE path = ?", {path});
         if (rows.empty()) return std::nullopt;
-        return Json::parse(SqlText(rows[0][0]));
+        MaybeJson document = AsDocument(rows[0][0]);
+        if (!document) {
+            SetAside(path, "server", rows[0][0]);
+            file.Execute("DELETE FROM server_documents WHERE path = ?", {path});
+        }
+        return document;
     }
     void WriteServer(const std::string& path, const MaybeJson& data) {
         if (data) {
@@ -68,7 +101,14 @@ struct EmbeddedDocumentStore::Impl {
         auto rows = file.Query("SELECT data FROM cached_documents WHERE path = ?", {path});
         if (rows.empty()) return std::nullopt;
         if (std::holds_alternative<std::monostate>(rows[0][0])) return MaybeJson{};
-        return MaybeJson{Json::parse(SqlText(rows[0][0]))};
+        MaybeJson document = AsDocument(rows[0][0]);
+        if (!document) {
+            // This device's copy only: it is forgotten, as though never seen, and the server's copy counts.
+            SetAside(path, "cache", rows[0][0]);
+            file.Execute("DELETE FROM cached_documents WHERE path = ?", {path});
+            return std::nullopt;
+        }
+        return MaybeJson{std::move(document)};
     }
     void WriteCache(const std::string& path, const MaybeJson& data) {
         file.Execute("INSERT OR REPLACE INTO cached_documents(path, parent, id, data) VALUES(?, ?, ?, ?)",
@@ -138,7 +178,14 @@ struct EmbeddedDocumentStore::Impl {
             int64_t seq = std::get<int64_t>(row[0]);
             std::string path = SqlText(row[2]);
             WriteKind kind = WriteKindFromName(SqlText(row[1]));
-            Json data = std::holds_alternative<std::monostate>(row[3]) ? Json::object() : Json::parse(SqlText(row[3]));
+            MaybeJson kept =
+                std::holds_alternative<std::monostate>(row[3]) ? MaybeJson{Json::object()} : AsDocument(row[3]);
+            if (!kept) {
+                SetAside(path, "write", row[3]);
+                file.Execute("DELETE FROM kept_writes WHERE seq = ?", {seq});
+                continue;
+            }
+            Json data = std::move(*kept);
             std::optional<engine::Promise<void>> promise;
             if (auto found = pendingPromises.find(seq); found != pendingPromises.end()) {
                 promise = found->second;
@@ -222,9 +269,9 @@ engine::Task<std::vector<DocumentSnapshot>> EmbeddedDocumentStore::GetCollection
             auto rows = s.file.Query("SELECT path, data FROM server_documents WHERE parent = ? ORDER BY id", {path});
             s.file.Execute("INSERT OR IGNORE INTO cached_collections(path) VALUES(?)", {path});
             for (auto& row : rows) {
-                Json data = Json::parse(SqlText(row[1]));
+                MaybeJson data = s.ReadServer(SqlText(row[0]));
                 s.WriteCache(SqlText(row[0]), data);
-                documents.emplace_back(SqlText(row[0]), std::make_shared<const Json>(std::move(data)), false);
+                if (data) documents.emplace_back(SqlText(row[0]), std::make_shared<const Json>(std::move(*data)), false);
             }
         } else {
             auto rows = s.file.Query(
@@ -235,8 +282,9 @@ engine::Task<std::vector<DocumentSnapshot>> EmbeddedDocumentStore::GetCollection
                 return task;
             }
             for (auto& row : rows) {
-                documents.emplace_back(SqlText(row[0]), std::make_shared<const Json>(Json::parse(SqlText(row[1]))),
-                                       true);
+                auto cached = s.ReadCache(SqlText(row[0]));
+                if (cached && *cached)
+                    documents.emplace_back(SqlText(row[0]), std::make_shared<const Json>(std::move(**cached)), true);
             }
         }
         s.completions.Post([promise, documents]() mutable { promise.SetResult(documents); }, s.Delay());
@@ -253,6 +301,8 @@ engine::Task<> EmbeddedDocumentStore::Write(WriteKind kind, std::string path, Js
 ListenerRegistration EmbeddedDocumentStore::Listen(std::string path, Listener listener) {
     return impl_->listeners.Add(std::move(path), std::move(listener));
 }
+
+const std::string& EmbeddedDocumentStore::Problem() const { return impl_->problem; }
 
 engine::DateTime EmbeddedDocumentStore::Now() const { return engine::DateTime::UtcNow(); }
 bool EmbeddedDocumentStore::Online() const { return impl_->Online(); }

@@ -28,6 +28,9 @@ public:
     void ServerMerge(const std::string& path, const Json& data) override;
     Json ServerGet(const std::string& path) override;
 
+    // What the player must be told of the documents: a stored one that could not be read and was set aside.
+    // Empty while all is well.
+    const std::string& Problem() const;
     // Puts a shipped document on the server unless the server already has it.
     void Seed(const std::string& path, const Json& data);
     // The platform phase: catches up after the network came back (applying the writes kept meanwhile) and

@@ -1,5 +1,6 @@
 #include "platform/documents/HostedCache.h"
 
+#include "engine/core/Log.h"
 #include "platform/documents/DocumentStore.h"
 #include "platform/documents/DocumentValues.h"
 #include "platform/documents/DocumentWrites.h"
@@ -48,9 +49,18 @@ std::optional<HostedCache::MaybeJson> HostedCache::ReadBase(const std::string& p
     auto rows = file_.Query("SELECT revision, data, writes FROM hosted_documents WHERE path = ?", {path});
     if (rows.empty()) return std::nullopt;
     if (revision) *revision = SqlText(rows[0][0]);
-    if (writes) *writes = IsNull(rows[0][2]) ? Json::object() : Json::parse(SqlText(rows[0][2]));
+    if (writes) {
+        *writes = IsNull(rows[0][2]) ? Json::object() : engine::ParseJsonText(SqlText(rows[0][2]));
+        if (!writes->is_object()) *writes = Json::object();
+    }
     if (IsNull(rows[0][1])) return MaybeJson{};
-    return MaybeJson{Json::parse(SqlText(rows[0][1]))};
+    // A copy that no longer reads as a document is as good as none: the server's is read again.
+    Json data = engine::ParseJsonText(SqlText(rows[0][1]));
+    if (!data.is_object()) {
+        engine::Log::Error("This device's copy of {} is damaged; it is read from the server again", path);
+        return std::nullopt;
+    }
+    return MaybeJson{std::move(data)};
 }
 
 bool HostedCache::WriteBase(const std::string& path, const std::string& revision, const MaybeJson& data,
@@ -90,7 +100,8 @@ std::optional<HostedCache::MaybeJson> HostedCache::View(const std::string& path,
     auto rows = file_.Query("SELECT kind, data FROM hosted_outbox WHERE path = ? ORDER BY seq", {path});
     for (auto& row : rows) {
         WriteKind kind = WriteKindFromName(SqlText(row[0]));
-        Json data = IsNull(row[1]) ? Json::object() : Json::parse(SqlText(row[1]));
+        Json data = IsNull(row[1]) ? Json::object() : engine::ParseJsonText(SqlText(row[1]));
+        if (!data.is_object()) continue;  // a damaged write, dropped when it comes to be sent
         if (!view) {
             if (kind == WriteKind::Update) continue;  // the server may have it; this device cannot tell
             view = MaybeJson{};
@@ -145,7 +156,14 @@ bool HostedCache::Write(int64_t seq, WriteKind& kind, std::string& path, Json& d
     if (rows.empty()) return false;
     kind = WriteKindFromName(SqlText(rows[0][0]));
     path = SqlText(rows[0][1]);
-    data = IsNull(rows[0][2]) ? Json::object() : Json::parse(SqlText(rows[0][2]));
+    data = IsNull(rows[0][2]) ? Json::object() : engine::ParseJsonText(SqlText(rows[0][2]));
+    if (!data.is_object()) {
+        // Sending it could only wipe the document with something that is not one.
+        engine::Log::Error("A write of {} kept on this device is damaged and is dropped: {}", path,
+                           SqlText(rows[0][2]).substr(0, 120));
+        RemoveWrite(seq);
+        return false;
+    }
     return true;
 }
 

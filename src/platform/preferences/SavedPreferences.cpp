@@ -38,7 +38,10 @@ namespace {
 std::optional<SqlValue> Read(SaveFile& file, std::string_view key, int64_t kind) {
     try {
         auto rows = file.Query("SELECT kind, value FROM preferences WHERE key = ?", {std::string(key)});
-        if (rows.empty() || std::get<int64_t>(rows[0][0]) != kind) return std::nullopt;
+        if (rows.empty()) return std::nullopt;
+        // A row of another kind, or of no kind the file knows (a damaged row), is not this key's value.
+        const auto* stored = std::get_if<int64_t>(&rows[0][0]);
+        if (!stored || *stored != kind) return std::nullopt;
         return rows[0][1];
     } catch (const SaveError& e) {
         engine::Log::Warning("Preference {} could not be read: {}", key, e.what());
@@ -50,15 +53,25 @@ std::optional<SqlValue> Read(SaveFile& file, std::string_view key, int64_t kind)
 int SavedPreferences::GetInt(std::string_view key, int fallback) const {
     auto v = Read(file_, key, kInt);
     if (!v || !std::holds_alternative<int64_t>(*v)) return fallback;
-    return static_cast<int>(std::get<int64_t>(*v));
+    // Only what SetInt can have written: a value past 32 bits is a damaged row.
+    const int64_t stored = std::get<int64_t>(*v);
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return fallback;
+    return static_cast<int>(stored);
 }
 
 float SavedPreferences::GetFloat(std::string_view key, float fallback) const {
     auto v = Read(file_, key, kFloat);
     if (!v) return fallback;
-    if (auto* d = std::get_if<double>(&*v)) return static_cast<float>(*d);
-    if (auto* i = std::get_if<int64_t>(&*v)) return static_cast<float>(*i);
-    return fallback;
+    // SQLite keeps a whole float as an integer. A value no float holds is a damaged row.
+    double stored = 0;
+    if (auto* d = std::get_if<double>(&*v))
+        stored = *d;
+    else if (auto* i = std::get_if<int64_t>(&*v))
+        stored = static_cast<double>(*i);
+    else
+        return fallback;
+    if (!std::isfinite(stored) || std::abs(stored) > std::numeric_limits<float>::max()) return fallback;
+    return static_cast<float>(stored);
 }
 
 std::string SavedPreferences::GetString(std::string_view key, std::string_view fallback) const {

@@ -1,6 +1,7 @@
 #include "game/economy/events/EventData.h"
 
 #include "engine/assets/AssetCodecs.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/Template.h"
 #include "game/economy/EconomyEnums.h"
@@ -13,6 +14,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 TILVARO_ENUM(EventData::EventTypes, "EventTypes", {"Delivery", 1}, {"Fishing", 2});
@@ -95,48 +98,63 @@ std::string EventProgressState::ToJson() const {
     return state.dump();
 }
 
-namespace {
-engine::DateTime ReadTime(const engine::Json& value, const char* member) {
-    if (!value.is_string()) throw std::invalid_argument(fmt::format("{} is not a date-time", member));
-    const std::optional<engine::DateTime> time = engine::DateTime::Parse(value.get<std::string>());
-    if (!time) throw std::invalid_argument(fmt::format("{} is not a date-time: {}", member, value.dump()));
-    // A time written without a zone was written as UTC.
-    return time->ToUniversal();
-}
-}  // namespace
-
 EventProgressState EventProgressState::FromJson(const std::string& text) {
-    engine::Json json;
-    try {
-        json = engine::Json::parse(text);
-    } catch (const engine::Json::exception& e) {
-        throw std::invalid_argument(e.what());
-    }
+    const engine::Json json = engine::ParseJsonText(text);
+    if (json.is_discarded()) throw std::invalid_argument("the save is no JSON");
     if (!json.is_object()) throw std::invalid_argument("the save is not an object");
-    EventProgressState state;
-    try {
-        for (auto it = json.begin(); it != json.end(); ++it) {
-            const engine::Json& value = it.value();
-            if (it.key() == "EventId") {
-                state.EventId = value.get<std::string>();
-            } else if (it.key() == "Progresses") {
-                if (!value.is_array()) throw std::invalid_argument("Progresses is not a list");
-                for (const engine::Json& entry : value) {
-                    if (!entry.is_object()) throw std::invalid_argument("an entry of Progresses is not an object");
-                    EventProgress progress;
-                    if (auto p = entry.find("progress"); p != entry.end()) progress.progress = p->get<int>();
-                    if (auto d = entry.find("dateTime"); d != entry.end()) progress.dateTime = ReadTime(*d, "dateTime");
-                    state.Progresses.push_back(progress);
-                }
-            } else if (it.key() == "SaveDate") {
-                state.SaveDate = ReadTime(value, "SaveDate");
-            } else if (it.key() == "HasSeenInitialPopup") {
-                state.HasSeenInitialPopup = value.get<bool>();
-            }
+    // Read member by member: one of the wrong kind reads as its default (no tickets, a time long past) and every
+    // entry keeps its place, since an entry's place is its crate.
+    int wrong = 0;
+    auto time = [&wrong](const engine::Json& value) {
+        std::optional<engine::DateTime> read;
+        if (value.is_string()) read = engine::DateTime::Parse(value.get<std::string>());
+        if (!read) {
+            ++wrong;
+            return engine::DateTime();
         }
-    } catch (const engine::Json::exception& e) {
-        throw std::invalid_argument(e.what());
+        // A time written without a zone was written as UTC.
+        return read->ToUniversal();
+    };
+    EventProgressState state;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const engine::Json& value = it.value();
+        if (it.key() == "EventId") {
+            if (value.is_string())
+                state.EventId = value.get<std::string>();
+            else
+                ++wrong;
+        } else if (it.key() == "Progresses") {
+            if (!value.is_array()) {
+                ++wrong;
+                continue;
+            }
+            for (const engine::Json& entry : value) {
+                EventProgress& progress = state.Progresses.emplace_back();
+                if (!entry.is_object()) {
+                    ++wrong;
+                    continue;
+                }
+                if (auto p = entry.find("progress"); p != entry.end()) {
+                    if (p->is_number_integer() && p->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                        p->get<int64_t>() <= std::numeric_limits<int>::max())
+                        progress.progress = p->get<int>();
+                    else
+                        ++wrong;
+                }
+                if (auto d = entry.find("dateTime"); d != entry.end()) progress.dateTime = time(*d);
+            }
+        } else if (it.key() == "SaveDate") {
+            state.SaveDate = time(value);
+        } else if (it.key() == "HasSeenInitialPopup") {
+            if (value.is_boolean())
+                state.HasSeenInitialPopup = value.get<bool>();
+            else
+                ++wrong;
+        }
     }
+    if (wrong > 0)
+        engine::Log::Warning("The event save {} holds {} members of the wrong kind; they read as empty", state.EventId,
+                             wrong);
     return state;
 }
 

@@ -114,7 +114,8 @@ struct EventProgressState {
     // The document's text: {"EventId":..,"Progresses":[{"progress":..,"dateTime":..}],"SaveDate":..,
     // "HasSeenInitialPopup":..}, compact, times in UTC with "Z".
     std::string ToJson() const;
-    // Members in any order, unknown ones skipped; std::invalid_argument when the text is no such state.
+    // Members in any order, unknown ones skipped, ones of the wrong kind read as their defaults with every entry
+    // in its place; std::invalid_argument when the text is no JSON object.
     static EventProgressState FromJson(const std::string& text);
 };
 

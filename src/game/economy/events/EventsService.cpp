@@ -80,7 +80,9 @@ void EventsService::WriteAll() {
     const platform::CollectionReference collection = firestoreService->GetUserEventsSaveReference();
     for (const auto& state : eventController->Progress()) {
         // Not awaited: a failed write shows on the next read, and the next save writes every state again.
-        engine::Task<> write = collection.Document(state->EventId).Set({{kSaveField, state->ToJson()}});
+        engine::Json data = {{kSaveField, state->ToJson()}};
+        if (auto kept = damaged.find(state->EventId); kept != damaged.end()) data[kDamagedField] = kept->second;
+        engine::Task<> write = collection.Document(state->EventId).Set(std::move(data));
         (void)write;
     }
 }
@@ -128,18 +130,25 @@ engine::Task<> EventsService::Read(engine::Task<Snapshots> query, std::shared_pt
 void EventsService::Apply(const Snapshots& documents) {
     if (!eventController) return;
     for (const platform::DocumentSnapshot& document : documents) {
+        const engine::Json& save = document.Data().value(kSaveField, engine::Json());
+        // A text kept from an earlier damaged save stays with the document.
+        if (const engine::Json& kept = document.Data().value(kDamagedField, engine::Json()); kept.is_string())
+            damaged[document.Id()] = kept.get<std::string>();
         EventProgressState state;
         try {
-            const engine::Json& save = document.Data().value(kSaveField, engine::Json());
             if (!save.is_string()) throw std::invalid_argument("the document has no save text");
             state = EventProgressState::FromJson(save.get<std::string>());
         } catch (const std::invalid_argument& e) {
-            // One damaged document leaves the others to count.
-            engine::Log::Info("The event save {} could not be understood: {}", document.Id(), e.what());
+            // One damaged document leaves the others to count; its text is kept when the event is saved again.
+            engine::Log::Warning("The event save {} could not be understood: {}", document.Id(), e.what());
+            damaged[document.Id()] = save.is_string() ? save.get<std::string>() : engine::JsonForLog(save, 100000);
             continue;
         }
+        // A save that cannot say whose it is belongs to its document.
+        if (state.EventId.empty()) state.EventId = document.Id();
         if (state.EventId != document.Id()) {
-            engine::Log::Info("The event save {} belongs to \"{}\"; it is skipped", document.Id(), state.EventId);
+            engine::Log::Warning("The event save {} belongs to \"{}\"; it is skipped", document.Id(), state.EventId);
+            damaged[document.Id()] = save.get<std::string>();
             continue;
         }
         eventController->ApplyRestoredState(std::move(state));

@@ -8,6 +8,7 @@
 #include "game/framework/BaseService.h"
 #include "platform/documents/DocumentStore.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ class IUserService;
 class EventsService : public BaseService, public IEventsService {
 public:
     static constexpr const char* kSaveField = "save";
+    // Beside the save: a text found there earlier that could not be understood.
+    static constexpr const char* kDamagedField = "damaged";
     // Between a failed read and the next.
     static constexpr float kRetrySeconds = 5;
 
@@ -53,5 +56,8 @@ private:
     bool restored = false;
     bool reading = false;
     bool retryPending = false;
+    // Save texts that could not be understood, by document: each write of that document keeps its text beside
+    // the new save, under "damaged", so that nothing stored is lost by being written over.
+    std::map<std::string, std::string> damaged;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
