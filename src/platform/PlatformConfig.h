@@ -32,15 +32,15 @@ struct PlatformConfig {
     // The store's catalogue as this player sees it: each product the store sells, with its price. The stand-in
     // store charges nothing; the prices are what a player would be shown. A key in the file replaces its entry.
     std::map<std::string, std::string> storePrices = {
-        {"com.quenmar.adsremove", "$2.99"},        {"com.quenmar.crystal_low", "$0.99"},
+        {"com.quenmar.adsremove", "$2.99"},          {"com.quenmar.crystal_low", "$0.99"},
         {"com.quenmar.crystal_low_middle", "$2.49"}, {"com.quenmar.crystal_middle", "$4.99"},
         {"com.quenmar.crystal_middle_hi", "$9.99"},  {"com.quenmar.crystal_hi", "$19.99"},
-        {"com.quenmar.valuepack1", "$1.99"},       {"com.quenmar.valuepack2", "$2.99"},
-        {"com.quenmar.valuepack3", "$3.99"},       {"com.quenmar.valuepack4", "$4.99"},
-        {"com.quenmar.valuepack5", "$5.99"},       {"com.quenmar.beginpack", "$2.99"},
-        {"com.quenmar.startpack", "$5.99"},        {"com.quenmar.activepack", "$11.99"},
-        {"com.quenmar.masterpack", "$23.99"},      {"com.quenmar.propack", "$47.99"},
-        {"com.quenmar.crateload", "$99.99"},       {"com.quenmar.vipseasonpass", "$7.99"},
+        {"com.quenmar.valuepack1", "$1.99"},         {"com.quenmar.valuepack2", "$2.99"},
+        {"com.quenmar.valuepack3", "$3.99"},         {"com.quenmar.valuepack4", "$4.99"},
+        {"com.quenmar.valuepack5", "$5.99"},         {"com.quenmar.beginpack", "$2.99"},
+        {"com.quenmar.startpack", "$5.99"},          {"com.quenmar.activepack", "$11.99"},
+        {"com.quenmar.masterpack", "$23.99"},        {"com.quenmar.propack", "$47.99"},
+        {"com.quenmar.crateload", "$99.99"},         {"com.quenmar.vipseasonpass", "$7.99"},
     };
 
     // The defaults with the data folder's file laid over them.

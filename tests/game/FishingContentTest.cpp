@@ -12,12 +12,12 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/economy/FishingCrate.h"
-#include "game/world/CameraFocus.h"
 #include "game/economy/FishingGame.h"
 #include "game/economy/events/EventData.h"
-#include "game/ui/popups/FishingScreen.h"
 #include "game/ui/framework/CounterWidgets.h"
+#include "game/ui/popups/FishingScreen.h"
 #include "game/ui/popups/FishingStore.h"
+#include "game/world/CameraFocus.h"
 
 #include <gtest/gtest.h>
 

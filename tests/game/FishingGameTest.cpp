@@ -4,8 +4,8 @@
 #include "game/GameTypes.h"
 #include "game/economy/FishingGame.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <optional>
@@ -152,7 +152,7 @@ TEST_F(FishingGameTest, TheDialPictureColoursEachBandAndLeavesTheRestClear) {
     ASSERT_EQ(rgba.size(), 64u * 32 * 4);
     // x, y from the bottom left.
     auto at = [&](int x, int y) { return &rgba[((31 - y) * 64 + x) * 4]; };
-    EXPECT_EQ(at(60, 2)[0], 255);  // right end: the first band
+    EXPECT_EQ(at(60, 2)[0], 255);   // right end: the first band
     EXPECT_EQ(at(32, 20)[2], 255);  // upright: the second
     EXPECT_EQ(at(4, 2)[3], 0);      // past the bands on the left: clear
     EXPECT_EQ(at(1, 31)[3], 0);     // outside the half circle

@@ -14,8 +14,8 @@ TEST(LevelScreensTest, AnInfinityTimeReadsMinutesAndSecondsBelowAnHourAndWholeMi
         float seconds;
         const char* text;
     } cases[] = {
-        {425, "07:05"}, {3599, "59:59"}, {3599.9f, "59:59"}, {3600, "60m"}, {5400, "90m"}, {5459, "90m"},
-        {0, "00:00"},   {0.4f, "00:00"}, {-30, "00:00"},     {-7200, "00:00"},
+        {425, "07:05"}, {3599, "59:59"}, {3599.9f, "59:59"}, {3600, "60m"},  {5400, "90m"},
+        {5459, "90m"},  {0, "00:00"},    {0.4f, "00:00"},    {-30, "00:00"}, {-7200, "00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(InfinityBoosterTimeText(c.seconds), c.text) << c.seconds;
 }

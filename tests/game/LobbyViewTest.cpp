@@ -38,22 +38,23 @@ protected:
 
     engine::Runtime runtime;
     engine::Template lobbyTemplate{
-        "views/Lobby",
-        Json{{"name", "Lobby"},
-             {"components",
-              {{{"type", "RectTransform"}},
-               {{"type", "GameScreenView"}, {"fields", {{"heartContainerView", "Lives"}, {"coinsContainerView", "Coins"}}}}}},
-             {"children",
-              {{{"name", "Lives"},
-                {"components",
-                 {{{"type", "RectTransform"}},
-                  {{"type", "HeartContainerView"},
-                   {"fields", {{"heartCount", "Lives/Count"}, {"heartTimeText", "Lives/Time"}}}}}},
-                {"children", {TextObject("Count"), TextObject("Time")}}},
-               {{"name", "Coins"},
-                {"components",
-                 {{{"type", "RectTransform"}}, {{"type", "CoinsContainerView"}, {"fields", {{"coinText", "Coins/Value"}}}}}},
-                {"children", {TextObject("Value")}}}}}}};
+        "views/Lobby", Json{{"name", "Lobby"},
+                            {"components",
+                             {{{"type", "RectTransform"}},
+                              {{"type", "GameScreenView"},
+                               {"fields", {{"heartContainerView", "Lives"}, {"coinsContainerView", "Coins"}}}}}},
+                            {"children",
+                             {{{"name", "Lives"},
+                               {"components",
+                                {{{"type", "RectTransform"}},
+                                 {{"type", "HeartContainerView"},
+                                  {"fields", {{"heartCount", "Lives/Count"}, {"heartTimeText", "Lives/Time"}}}}}},
+                               {"children", {TextObject("Count"), TextObject("Time")}}},
+                              {{"name", "Coins"},
+                               {"components",
+                                {{{"type", "RectTransform"}},
+                                 {{"type", "CoinsContainerView"}, {"fields", {{"coinText", "Coins/Value"}}}}}},
+                               {"children", {TextObject("Value")}}}}}}};
     GameScreenView* lobby = nullptr;
 };
 

@@ -61,14 +61,15 @@ protected:
         }
         return {{"name", "Van"},
                 {"components",
-                 {{{"type", "VanController"}, {"fields", {{"vanSettings", {{"maxShowedButtons", 2}}}, {"interiorHolder", "."}}}},
+                 {{{"type", "VanController"},
+                   {"fields", {{"vanSettings", {{"maxShowedButtons", 2}}}, {"interiorHolder", "."}}}},
                   {{"type", "InteriorHolder"}, {"fields", {{"vanParts", names}}}}}},
                 {"children", parts}};
     }
 
     engine::Runtime runtime;
-    engine::Template tag{"ui/Tag", Json{{"name", "Tag"},
-                                        {"components", {{{"type", "RectTransform"}}, {{"type", "TaskIconButton"}}}}}};
+    engine::Template tag{
+        "ui/Tag", Json{{"name", "Tag"}, {"components", {{{"type", "RectTransform"}}, {{"type", "TaskIconButton"}}}}}};
     engine::Template vanTemplate{"Van/Small", VanJson()};
     FakeIconCanvas icons;
     GameScreenView* lobby = nullptr;

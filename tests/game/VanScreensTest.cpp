@@ -127,7 +127,8 @@ children:
             view.state = state;
             CameraViewState::viewStates.Get()[state] = std::make_shared<CameraViewState>(view);
         }
-        van = runtime->Instantiate(*engine::Resources::Load<engine::Template>("Van/Tiny"))->GetComponent<VanController>();
+        van =
+            runtime->Instantiate(*engine::Resources::Load<engine::Template>("Van/Tiny"))->GetComponent<VanController>();
         vans.van = van;
     }
     void TearDown() override {
@@ -140,7 +141,9 @@ children:
         std::ofstream(content_ / "content" / file) << text;
     }
     static void Arrive(CameraViewState::State state) { CameraViewState::Find(state)->OnReachedViewTarget.Raise(); }
-    VanObject* Look(const char* name) const { return van->GetEntity().Find(std::string("Walls/") + name)->GetComponent<VanObject>(); }
+    VanObject* Look(const char* name) const {
+        return van->GetEntity().Find(std::string("Walls/") + name)->GetComponent<VanObject>();
+    }
     bool Shown(const char* name) const { return van->GetEntity().Find(std::string("Walls/") + name)->ActiveSelf(); }
     int Coins() { return users->CurrentUser()->Coins; }
     int Crystals() { return users->CurrentUser()->Crystals; }

@@ -49,8 +49,8 @@ protected:
         AddView(State::Delivery, {-15, 6, -16}, 1);
         eye->SetActive(true);
         for (State s : {State::Main, State::Customisation, State::Intro, State::Delivery}) {
-            CameraViewState::Find(s)->OnReachedViewTarget.Add(
-                this, [this, s] { arrivals.push_back(static_cast<int>(s)); });
+            CameraViewState::Find(s)->OnReachedViewTarget.Add(this,
+                                                              [this, s] { arrivals.push_back(static_cast<int>(s)); });
         }
     }
 

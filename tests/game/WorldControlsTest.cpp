@@ -3,15 +3,15 @@
 #include "engine/anim/Timeline.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTypes.h"
-#include "engine/rig/FreeLookCamera.h"
 #include "engine/render/Screen.h"
+#include "engine/rig/FreeLookCamera.h"
 #include "engine/scene/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/vans/VanController.h"
 #include "game/world/WorldControls.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 #include <memory>
 

@@ -123,7 +123,11 @@ TYPED_TEST(DocumentStoreTest, WritesFollowMergeSetUpdateAndDeleteRules) {
         bool fails = false;
     };
     std::vector<Step> steps = {
-        {"update of a missing document fails", [&](auto& s) { return s.Update(p, {{"a", 1}}); }, nullptr, true},
+        {"update of a missing document fails",
+         [&](auto& s) {
+             return s.Update(p, {{"a", 1}});
+         },
+         nullptr, true},
         {"merge creates",
          [&](auto& s) {
              return s.Merge(p, {{"a", 1}, {"m", {{"x", 1}, {"y", 2}}}});
@@ -139,9 +143,17 @@ TYPED_TEST(DocumentStoreTest, WritesFollowMergeSetUpdateAndDeleteRules) {
              return s.Update(p, {{"m", {{"z", 5}}}});
          },
          {{"a", 1}, {"m", {{"z", 5}}}}},
-        {"set replaces the document", [&](auto& s) { return s.Set(p, {{"b", 2}}); }, {{"b", 2}}},
+        {"set replaces the document",
+         [&](auto& s) {
+             return s.Set(p, {{"b", 2}});
+         },
+         {{"b", 2}}},
         {"delete removes it", [&](auto& s) { return s.Delete(p); }, nullptr},
-        {"merge makes it again", [&](auto& s) { return s.Merge(p, {{"c", 3}}); }, {{"c", 3}}},
+        {"merge makes it again",
+         [&](auto& s) {
+             return s.Merge(p, {{"c", 3}});
+         },
+         {{"c", 3}}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -251,8 +263,9 @@ TYPED_TEST(DocumentStoreTest, OfflineWritesEchoAtOnceAndReachTheServerWhenTheNet
     this->Store().Update(me, {{"Crystals", 4}});
     this->Relaunch();
     this->platform.SetOnline(true);
-    EXPECT_TRUE(this->Eventually([&] { return this->OnServer(me) == Json({{"Coins", 2}, {"Crystals", 4}}); }))
-        << this->OnServer(me).dump();
+    EXPECT_TRUE(this->Eventually([&] {
+        return this->OnServer(me) == Json({{"Coins", 2}, {"Crystals", 4}});
+    })) << this->OnServer(me).dump();
 }
 
 TYPED_TEST(DocumentStoreTest, ServerChangesReachListenersAndBypassTheCache) {

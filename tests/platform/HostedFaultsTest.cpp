@@ -77,7 +77,8 @@ TEST(HostedStoreUnderFaults, NoWriteIsLostOverTwoHundredRoundsOfCutsLostAndGarbl
         int lifetime = std::uniform_int_distribution<int>(30'000, 150'000)(random);
         usleep(lifetime / 2);
         if (database.empty()) {
-            if (auto id = Device(folder).ReadFile(Device::kIdFileName)) database = server::UserDatabase(id->substr(0, 32));
+            if (auto id = Device(folder).ReadFile(Device::kIdFileName))
+                database = server::UserDatabase(id->substr(0, 32));
         }
         // Now and then the server grants something while the device plays, as a support tool would.
         if (!database.empty() && round % 10 == 5) {
@@ -145,7 +146,8 @@ TEST(HostedStoreUnderFaults, NoWriteIsLostOverTwoHundredRoundsOfCutsLostAndGarbl
     std::cout << fmt::format(
         "[ figures  ] {} rounds, {} writes on the server in {} rounds, {} grants; {} requests through the proxy: {} "
         "cut, {} answers lost, {} garbled; {} writes waited for the last start\n",
-        kRounds, writes.size(), RoundsIn(writes), grants.size(), faults.requests, faults.cut, faults.lost, faults.garbled, kept);
+        kRounds, writes.size(), RoundsIn(writes), grants.size(), faults.requests, faults.cut, faults.lost,
+        faults.garbled, kept);
     device.Close();
     fs::remove_all(folder);
 }

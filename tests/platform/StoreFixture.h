@@ -37,7 +37,8 @@ struct HostedStore {
 
 // Points the platform of `folder` at a document server.
 inline void UseServer(const std::string& folder, const std::string& url) {
-    std::ofstream(std::filesystem::path(folder) / PlatformConfig::kFileName) << engine::Json({{"database", url}}).dump();
+    std::ofstream(std::filesystem::path(folder) / PlatformConfig::kFileName)
+        << engine::Json({{"database", url}}).dump();
 }
 
 template <typename Kind>
@@ -66,7 +67,8 @@ protected:
         platform.Install(*runtime);
         if constexpr (kHosted) {
             ASSERT_NE(platform.Hosted(), nullptr);
-            if (waitForSignIn && platform.Online()) ASSERT_TRUE(Eventually([&] { return Store().Online(); })) << "signed in";
+            if (waitForSignIn && platform.Online())
+                ASSERT_TRUE(Eventually([&] { return Store().Online(); })) << "signed in";
         }
     }
     void Stop() {

@@ -248,9 +248,10 @@ TEST(GameSessionTest, AReturningPlayerFitsOutTheFirstVanAndMovesOnToTheSecond) {
 
 TEST(GameSessionTest, TheStartUpBindsEveryServiceAndARunOutOfLivesOpensTheRefill) {
     scenario::Game game;
-    game.Run("pref GDPR 1\npref Lives 0\n"
-             R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5})"
-             "\nuntil button Play\nwait 1\n");
+    game.Run(
+        "pref GDPR 1\npref Lives 0\n"
+        R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 5})"
+        "\nuntil button Play\nwait 1\n");
     auto* boot = engine::Runtime::Current().FindObjectOfType<BootContext>(true);
     ASSERT_TRUE(boot && boot->Container());
     const DiContainer& c = *boot->Container();

@@ -11,8 +11,8 @@
 #include "game/vans/VansConfig.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,9 +38,10 @@ TEST(VanRenovationTest, EveryVanIsRenovatedInTurnAndEveryPurchaseAndRewardComesO
     const std::string data = ::testing::TempDir() + "tilvaro-vans-" + std::to_string(getpid());
     std::filesystem::remove_all(data);
     auto game = std::make_unique<scenario::Game>(scenario::GameOptions(data));
-    game->Run("pref GDPR 1\n"
-              R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "Coins": 1000000})"
-              "\nuntil button Play");
+    game->Run(
+        "pref GDPR 1\n"
+        R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "Coins": 1000000})"
+        "\nuntil button Play");
 
     VansConfig* config = engine::Resources::Load<VansConfig>("config/VansConfig");
     const CutscenesAsset* library = engine::Resources::Load<CutscenesAsset>("config/Cutscenes");

@@ -58,10 +58,11 @@ TEST(WindowProbeTest, ItsPointsThroughTheLetterboxPressWhatItNames) {
     };
     scenario::Game game(options);
     // A player at a level that teaches nothing, past the terms and the rating.
-    game.Run("pref GDPR 1\n"
-             R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 34, )"
-             R"("ShowRateUsAtLevel": 1000, "LevelBooster2": 0})"
-             "\nuntil button Play\nwait 1");
+    game.Run(
+        "pref GDPR 1\n"
+        R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 34, )"
+        R"("ShowRateUsAtLevel": 1000, "LevelBooster2": 0})"
+        "\nuntil button Play\nwait 1");
     unsetenv("TILVARO_PROBE_FILE");
 
     std::string probe = ReadProbe(file);

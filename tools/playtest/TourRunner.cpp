@@ -45,14 +45,13 @@ const char* kLevelPlayer =
     R"("LastMatch2Level": 9, "ShowRateUsAtLevel": 1000, "LevelBooster2": 0})";
 
 // The developer panel opened from the settings, folded under its wrench.
-const std::vector<std::string> kOpenPanel = {"pref GDPR 1", kLevelPlayer,  "until button Play", "tap Settings",
-                                             "wait 1",      "tap Version", "tap Version",       "tap Version",
-                                             "wait 1",      "tap Close",   "wait 1"};
+const std::vector<std::string> kOpenPanel = {
+    "pref GDPR 1", kLevelPlayer, "until button Play", "tap Settings", "wait 1", "tap Version", "tap Version",
+    "tap Version", "wait 1",     "tap Close",         "wait 1"};
 
 // A Friday, when the fishing event runs: its medallion pressed on a first visit, which gives the starting tickets.
-const std::vector<std::string> kAtTheLake = {"clock 2027-03-05T10:00:00Z",  "pref GDPR 1",
-                                             kLevelPlayer,                  "until button FishingMedallion",
-                                             "wait 1",                      "tap FishingMedallion",
+const std::vector<std::string> kAtTheLake = {"clock 2027-03-05T10:00:00Z",    "pref GDPR 1", kLevelPlayer,
+                                             "until button FishingMedallion", "wait 1",      "tap FishingMedallion",
                                              "until screen FishingFreeTicket"};
 
 std::vector<std::string> With(std::vector<std::string> lines, const std::vector<std::string>& more) {
@@ -98,7 +97,8 @@ std::vector<Stop> Stops() {
          {kPlayer, "until button Play", "tap Crystals/Plus", "until screen Shop", "wait 1", "tap CrystalLow/Buy",
           "until screen Waiting", "wait 1"}},
         {"RateUs",
-         {"pref GDPR 1", R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 9})",
+         {"pref GDPR 1",
+          R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 9})",
           "until button Play", "wait 1", "tap Settings", "wait 1", "tap Close", "until screen RateUs", "wait 1.5"}},
         {"GDPR",
          {R"(put users/me {"TutorialComplete": true, "TutorialStagesCompleted": 4, "LastMatch2Level": 3})",
@@ -106,25 +106,21 @@ std::vector<Stop> Stops() {
         {"DailyFreeIap",
          {kPlayer, "until button Play", "tap Crystals/Plus", "until screen Shop", "wait 1", "tap DailyFree",
           "until screen DailyFreeIap", "wait 1"}},
-        {"OutOfMoves",
-         With(kOpenPanel, {"level 9", "until level Playing", "tap Wrench", "tap Lose", "tap Wrench", "until screen OutOfMoves",
-                           "wait 1.5"})},
-        {"QuitMatch2",
-         With(inLevel, {"autoplay 0 3", "tap SettingsButton", "wait 1", "tap Exit", "until screen QuitMatch2",
-                        "wait 1"})},
+        {"OutOfMoves", With(kOpenPanel, {"level 9", "until level Playing", "tap Wrench", "tap Lose", "tap Wrench",
+                                         "until screen OutOfMoves", "wait 1.5"})},
+        {"QuitMatch2", With(inLevel, {"autoplay 0 3", "tap SettingsButton", "wait 1", "tap Exit",
+                                      "until screen QuitMatch2", "wait 1"})},
         {"BuyBoosterts", With(inLevel, {"tap Booster2", "until screen BuyBoosterts", "wait 1"})},
         {"DeliveryEvent",
          {"clock 2027-03-02T10:00:00Z", "pref GDPR 1", kLevelPlayer, "until button DeliveryMedallion", "wait 1",
           "tap DeliveryMedallion", "until screen DeliveryEvent", "wait 5"}},
         {"FishingFreeTicket", With(kAtTheLake, {"wait 1"})},
         {"FishingEvent", With(kAtTheLake, {"wait 1", "tap Collect", "until screen FishingEvent", "wait 2"})},
-        {"FishingStore",
-         With(kAtTheLake, {"wait 1", "tap Collect", "until screen FishingEvent", "wait 2", "tap Plus",
-                           "until screen FishingStore", "wait 1"})},
+        {"FishingStore", With(kAtTheLake, {"wait 1", "tap Collect", "until screen FishingEvent", "wait 2", "tap Plus",
+                                           "until screen FishingStore", "wait 1"})},
         {"DesignComplete",
          {"pref AreCutscenesDisabled 1", kPlayer, AlmostFinishedVan(), "until button Play", "wait 1", "tap Table",
-          "wait 0.5", "tap Table",
-          "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy",
+          "wait 0.5", "tap Table", "until screen Customization", "wait 2", "tap \"Look 1\"", "wait 0.5", "tap Buy",
           "until screen DesignComplete", "wait 2"}},
     };
 }

@@ -11,7 +11,7 @@ class Graphics {
 public:
     struct Options {
         std::string title = "Tilvaro";
-        std::string icon;  // a PNG for the window's icon; none when empty or unreadable
+        std::string icon;               // a PNG for the window's icon; none when empty or unreadable
         int width = 540, height = 960;  // window size in pixels
         bool hidden = false;            // playtest and tests: no visible window (offscreen driver also works)
         bool resizable = true;

@@ -1,7 +1,8 @@
 #pragma once
 // A text on a canvas: UTF-8, aligned in its rectangle, wrapped at its width, shrunk to fit when asked, with an
 // outline drawn by the font's distance field. A small rich text is understood: <color=#RRGGBB>, <b>, <size=n>
-// (each closed by its </...>), and "&lt;" and "&amp;" for a '<' or '&' that must never start a tag. Owned by its object; its font is shared (Font::Default when none is set).
+// (each closed by its </...>), and "&lt;" and "&amp;" for a '<' or '&' that must never start a tag. Owned by its
+// object; its font is shared (Font::Default when none is set).
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 

@@ -35,10 +35,10 @@
 #include "game/puzzle/level/SoundBase.h"
 #include "game/puzzle/tutorial/TutorialManager.h"
 #include "game/ui/framework/UIService.h"
-#include "game/ui/screens/TaskIcons.h"
 #include "game/ui/screens/LoadingScreen.h"
 #include "game/ui/screens/PurchasePopups.h"
 #include "game/ui/screens/StatusScreens.h"
+#include "game/ui/screens/TaskIcons.h"
 #include "game/vans/VanService.h"
 #include "platform/Platform.h"
 #include "platform/ads/Ads.h"
@@ -96,43 +96,43 @@ void BootContext::SetupContainers() {
         c.BindInstance<platform::PlatformConfig>(const_cast<platform::PlatformConfig*>(&p->Config()), false);
     }
     engine::Entity* scene = GetEntity().Parent();
-    c.BindTemplate<IApplicationService, ApplicationService>(applicationService, scene);  // 1
-    c.BindSingleton<IAddressableService, AddressableService>();                          // 2
-    c.BindSingleton<IFirestoreService, FirestoreService>();                              // 3
-    c.BindSingleton<IFirebaseAnalyticsService, FirebaseAnalyticsService>();              // 4
-    c.BindSingleton<DIBuilder>();                                                        // 5
-    c.BindSingleton<IInternetController, InternetController>();                          // 6
-    c.BindSingleton<IUserService, UserService>();                                        // 7
-    c.BindTemplate<SoundBase>(soundBase, scene);                                         // 8
-    c.BindTemplate<TutorialManager>(tutorialManager, scene);                             // 9
-    c.BindTemplate<ICutsceneEvents, CutsceneEvents>(cutSceneEvents, scene);              // 10
-    c.BindTemplate<IUIService, UIService>(uiService, scene);                             // 11
+    c.BindTemplate<IApplicationService, ApplicationService>(applicationService, scene);              // 1
+    c.BindSingleton<IAddressableService, AddressableService>();                                      // 2
+    c.BindSingleton<IFirestoreService, FirestoreService>();                                          // 3
+    c.BindSingleton<IFirebaseAnalyticsService, FirebaseAnalyticsService>();                          // 4
+    c.BindSingleton<DIBuilder>();                                                                    // 5
+    c.BindSingleton<IInternetController, InternetController>();                                      // 6
+    c.BindSingleton<IUserService, UserService>();                                                    // 7
+    c.BindTemplate<SoundBase>(soundBase, scene);                                                     // 8
+    c.BindTemplate<TutorialManager>(tutorialManager, scene);                                         // 9
+    c.BindTemplate<ICutsceneEvents, CutsceneEvents>(cutSceneEvents, scene);                          // 10
+    c.BindTemplate<IUIService, UIService>(uiService, scene);                                         // 11
     c.BindTemplate<IVanUIButtonsController, VanUIButtonsController>(vanUIButtonsController, scene);  // 12
-    c.BindTemplate<IDataService, DataService>(dataService, scene);                       // 13
-    c.BindSingleton<IUserNetHandler, UserNetHandler>();                                  // 14
-    c.BindSingleton<ILivesTimer, LivesTimer>();                                          // 15
-    c.BindSingleton<ILivesService, LivesService>();                                      // 16
-    RewardsProvider* rewards = c.BindSingleton<IRewardsProvider, RewardsProvider>();     // 17
-    c.BindInstance<RewardsProvider>(rewards, false);  // the screens that grant take it by its class
+    c.BindTemplate<IDataService, DataService>(dataService, scene);                                   // 13
+    c.BindSingleton<IUserNetHandler, UserNetHandler>();                                              // 14
+    c.BindSingleton<ILivesTimer, LivesTimer>();                                                      // 15
+    c.BindSingleton<ILivesService, LivesService>();                                                  // 16
+    RewardsProvider* rewards = c.BindSingleton<IRewardsProvider, RewardsProvider>();                 // 17
+    c.BindInstance<RewardsProvider>(rewards, false);           // the screens that grant take it by its class
     c.BindSingleton<IDailyBonusService, DailyBonusService>();  // 18
-    c.BindTemplate<ServerTime>(serverTime, scene);    // 19
-    c.BindTemplate<GameManager>(gameManager, scene);  // 20
-    c.BindSingleton<IVanService, VanService>();       // 21
-    if (cutscenesAsset) c.BindInstance<ICutscenesHolder>(cutscenesAsset, false);        // 22
-    c.BindTemplate<ICutscenesService, CutscenesService>(cutscenesService, scene);    // 23
-    c.BindTemplate<AdsManager>(adsManager, scene);    // 24
-    c.BindTemplate<ICheatService, CheatService>(cheatService, scene);  // 25
+    c.BindTemplate<ServerTime>(serverTime, scene);             // 19
+    c.BindTemplate<GameManager>(gameManager, scene);           // 20
+    c.BindSingleton<IVanService, VanService>();                // 21
+    if (cutscenesAsset) c.BindInstance<ICutscenesHolder>(cutscenesAsset, false);   // 22
+    c.BindTemplate<ICutscenesService, CutscenesService>(cutscenesService, scene);  // 23
+    c.BindTemplate<AdsManager>(adsManager, scene);                                 // 24
+    c.BindTemplate<ICheatService, CheatService>(cheatService, scene);              // 25
     if (iapService) {
         auto* purchases = c.BindTemplate<IIAPService, InAppPurchaseService>(iapService, scene);  // 26
         c.BindInstance<InAppPurchaseService>(purchases, false);  // the shop clears its flag by its class
         c.BindSingleton<IAPHandler>();                           // 27
     }
     if (notificationManager) c.BindTemplate<NotificationManager>(notificationManager, scene);  // 28
-    c.BindSingleton<IEventsService, EventsService>();                                 // 29
-    if (eventsController) c.BindTemplate<EventController>(eventsController, scene);    // 30
+    c.BindSingleton<IEventsService, EventsService>();                                          // 29
+    if (eventsController) c.BindTemplate<EventController>(eventsController, scene);            // 30
     if (piggyBankController) c.BindTemplate<PiggyBankController>(piggyBankController, scene);  // 31
-    BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();  // 32
-    c.BindInstance<BoostersTimer>(boostersTimer, false);  // the pregame popup lets CleanUp stop it by its class
+    BoostersTimer* boostersTimer = c.BindSingleton<IBoostersTimer, BoostersTimer>();           // 32
+    c.BindInstance<BoostersTimer>(boostersTimer, false);   // the pregame popup lets CleanUp stop it by its class
     c.BindSingleton<IBoostersService, BoostersService>();  // 33
     if (vipController) c.BindTemplate<VIPController>(vipController, scene);  // 34
 }

@@ -86,7 +86,8 @@ void FishingCrate::UpdatePrizeImage(const Crate& crate, const RewardSpritesDatab
     for (size_t i = 0; i < rewards.size(); ++i) {
         const EventReward& reward = rewards[i];
         auto [type, count] = RewardsLevelDatabase::TryGetReward(reward.rewardType, reward.rewardCount, level);
-        if (i < rewardImage.size() && rewardImage[i]) rewardImage[i]->sprite = sprites ? sprites->GetSpriteByType(type) : nullptr;
+        if (i < rewardImage.size() && rewardImage[i])
+            rewardImage[i]->sprite = sprites ? sprites->GetSpriteByType(type) : nullptr;
         if (i < valueText.size() && valueText[i]) valueText[i]->SetText(RewardLabel(type, count));
         OnClaim.Raise(reward.rewardType, reward.rewardCount);
     }

@@ -220,7 +220,8 @@ std::vector<uint8_t> SemiCircleGenerator::Pixels() const {
 void SemiCircleGenerator::Generate() {
     std::string path = IO::PersistentDataPath() + "target.png";
     std::vector<uint8_t> rgba = Pixels();
-    if (!engine::SavePng(path, textureWidth, textureHeight, rgba.data())) engine::Log::Error("Could not write {}", path);
+    if (!engine::SavePng(path, textureWidth, textureHeight, rgba.data()))
+        engine::Log::Error("Could not write {}", path);
 }
 
 void RegisterFishingGameTypes() {

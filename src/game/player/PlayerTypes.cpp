@@ -14,13 +14,26 @@ void RegisterAdsEnums();
 
 void RegisterPlayerTypes() {
     RegisterAdsEnums();
-    for (const engine::TypeInfo* type :
-         {&GameManager::StaticType(), &LifeTimer::StaticType(), &GUICounter::StaticType(), &CoinsCounter::StaticType(),
-          &LifeCounter::StaticType(), &ScoreCounter::StaticType(), &AdNetwork::StaticType(), &IDs::StaticType(),
-          &AdsId::StaticType(), &AdItem::StaticType(), &AdTrigger::StaticType(), &AdEvents::StaticType(),
-          &AdsSettings::StaticType(), &AdsManager::StaticType(), &GDPRConsent::StaticType(),
-          &FacebookSetup::StaticType(), &HouseAdScreen::StaticType(), &ConsentFormScreen::StaticType(),
-          &InAppPurchaseService::StaticType(), &PurchaseSheetScreen::StaticType()}) {
+    for (const engine::TypeInfo* type : {&GameManager::StaticType(),
+                                         &LifeTimer::StaticType(),
+                                         &GUICounter::StaticType(),
+                                         &CoinsCounter::StaticType(),
+                                         &LifeCounter::StaticType(),
+                                         &ScoreCounter::StaticType(),
+                                         &AdNetwork::StaticType(),
+                                         &IDs::StaticType(),
+                                         &AdsId::StaticType(),
+                                         &AdItem::StaticType(),
+                                         &AdTrigger::StaticType(),
+                                         &AdEvents::StaticType(),
+                                         &AdsSettings::StaticType(),
+                                         &AdsManager::StaticType(),
+                                         &GDPRConsent::StaticType(),
+                                         &FacebookSetup::StaticType(),
+                                         &HouseAdScreen::StaticType(),
+                                         &ConsentFormScreen::StaticType(),
+                                         &InAppPurchaseService::StaticType(),
+                                         &PurchaseSheetScreen::StaticType()}) {
         engine::TypeRegistry::Add(*type);
     }
 }

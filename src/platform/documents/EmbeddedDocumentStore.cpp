@@ -271,7 +271,8 @@ engine::Task<std::vector<DocumentSnapshot>> EmbeddedDocumentStore::GetCollection
             for (auto& row : rows) {
                 MaybeJson data = s.ReadServer(SqlText(row[0]));
                 s.WriteCache(SqlText(row[0]), data);
-                if (data) documents.emplace_back(SqlText(row[0]), std::make_shared<const Json>(std::move(*data)), false);
+                if (data)
+                    documents.emplace_back(SqlText(row[0]), std::make_shared<const Json>(std::move(*data)), false);
             }
         } else {
             auto rows = s.file.Query(

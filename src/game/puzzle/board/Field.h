@@ -173,5 +173,4 @@ private:
                                             PieceRef item, PieceRef secondBonus);
     void ShakeMainCamera();
     int Idx(int x, int y) const { return x + y * size.x; }
-
 };

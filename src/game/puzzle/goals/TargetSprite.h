@@ -30,7 +30,7 @@ class TargetScriptable : public engine::Asset {
 public:
     bool showInEditor = true;                       // level editor only
     TargetActions action = TargetActions::Destroy;  // level editor only
-    bool countFromField = false;  // the goal left is the number of matching pieces on the board
+    bool countFromField = false;                    // the goal left is the number of matching pieces on the board
     std::vector<SpriteObject> targetSprites;
     // The template (pool) name of the kind's piece; when set, pieces count by that name instead of by picture.
     std::string prefab;

@@ -49,7 +49,7 @@ public:
 
     // Template flags.
     bool canBePooled = true;  // cleared: the pool never hands this copy out again
-    bool explodable = true;  // bonus effects may destroy it
+    bool explodable = true;   // bonus effects may destroy it
     bool fixedPosition = false;
     bool matchable = false;
     bool anyColor = false;

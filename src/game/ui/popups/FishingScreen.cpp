@@ -199,7 +199,8 @@ void FishingScreenMediator::Setup(FishingEventData* data) {
         main->OnReachedViewTarget.Clear();
         IUIService* ui = uiService;
         main->OnReachedViewTarget.Add(this, [ui] {
-            if (auto* lobby = ui ? ui->TryToGetWindow<GameScreenMediator>() : nullptr) lobby->ShowCustomizationButtons();
+            if (auto* lobby = ui ? ui->TryToGetWindow<GameScreenMediator>() : nullptr)
+                lobby->ShowCustomizationButtons();
         });
     }
     CameraFocus::ChangeState(State::Fishing, true, LakePoint("Fishing Look"));
@@ -256,7 +257,9 @@ void FishingScreenMediator::HideReady() {
     if (IsViewShowing()) UIMediatorBase::HideReady();
 }
 
-bool FishingScreenMediator::IsViewShowing() const { return viewInstance && viewInstance->GetEntity().ActiveInHierarchy(); }
+bool FishingScreenMediator::IsViewShowing() const {
+    return viewInstance && viewInstance->GetEntity().ActiveInHierarchy();
+}
 
 void FishingScreenMediator::OpenStore() {
     if (!uiService || !viewInstance) return;

@@ -27,7 +27,7 @@ namespace engine {
 class CameraBrain;
 class Entity;
 class VirtualCamera;
-}
+}  // namespace engine
 
 class FishingRodCast;
 class RewardsProvider;

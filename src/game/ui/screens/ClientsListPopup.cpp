@@ -112,8 +112,7 @@ void ClientsListPopupView::Update() {
     UserData* user = userService ? userService->CurrentUser() : nullptr;
     if (!heartContainerView || (user && user->InfinityHealth)) return;
     GameManager* gm = GameManager::Instance.Get();
-    heartContainerView->SetHeartSettings(gm ? gm->GetLife() : 0, lifeTimer ? lifeTimer->value : std::string(),
-                                         false);
+    heartContainerView->SetHeartSettings(gm ? gm->GetLife() : 0, lifeTimer ? lifeTimer->value : std::string(), false);
 }
 
 void ClientsListPopupView::SetVansList(VansConfig& config) {

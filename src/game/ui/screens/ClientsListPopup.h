@@ -8,11 +8,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/player/UserData.h"
 #include "game/ui/framework/BaseView.h"
 #include "game/ui/framework/CounterWidgets.h"
 #include "game/ui/framework/UIMediatorBase.h"
 #include "game/ui/framework/ViewRefs.h"
-#include "game/player/UserData.h"
 
 #include <optional>
 #include <string>

@@ -108,8 +108,8 @@ std::vector<InteriorPart*> GameScreenView::GetCompletedInteriors() {
     for (const engine::Ref<InteriorPart>& part : van->GetInteriors()) {
         if (part) parts.push_back(part.Get());
     }
-    GrowPool(iconCompleteButtons, parts.size(), iconCompleteButton, vanUIButtonsController, uiService,
-             userService, vanService);
+    GrowPool(iconCompleteButtons, parts.size(), iconCompleteButton, vanUIButtonsController, uiService, userService,
+             vanService);
     return parts;
 }
 
@@ -134,8 +134,7 @@ void GameScreenView::UpdateVanUIButtons(const std::vector<InteriorPart*>* parts)
     if (parts) {
         billable = *parts;
         // The pool must hold an icon for every part placed.
-        GrowPool(iconButtons, billable.size(), iconButton, vanUIButtonsController, uiService, userService,
-                 vanService);
+        GrowPool(iconButtons, billable.size(), iconButton, vanUIButtonsController, uiService, userService, vanService);
     } else {
         billable = FindBillableInteriors();
     }

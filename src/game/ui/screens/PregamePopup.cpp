@@ -24,8 +24,8 @@
 #include "game/ui/screens/LostConnectionMediator.h"
 #include "game/ui/screens/ShopScreen.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 std::string InfinityBoosterTimeText(float seconds) {
     const long total = seconds > 0 ? static_cast<long>(std::floor(seconds)) : 0;
@@ -88,13 +88,9 @@ void PregamePopupView::OnEnable() {
 
 void PregamePopupView::OnDisable() { BoostersTimer::CleanUp.Raise(); }
 
-void PregamePopupView::OnPlayClicked() {
-    PlayClicked.Raise();
-}
+void PregamePopupView::OnPlayClicked() { PlayClicked.Raise(); }
 
-void PregamePopupView::OnCrystalClicked() {
-    CrystalClicked.Raise();
-}
+void PregamePopupView::OnCrystalClicked() { CrystalClicked.Raise(); }
 
 void PregamePopupView::Initialise(IBoostersTimer* timer) { boostersTimer = timer; }
 
@@ -166,8 +162,7 @@ void PregamePopupMediator::HandleLoadedAsset(engine::Template* pref) {
     t.InfinityDynamiteRemain().Add(this, [view](float s) { view->SetInfinityDynamiteTime(s); });
     t.InfinityEnded(Kind::Dynamite).Add(this, [this, view] { view->InfinityDynamiteEnd(CountOf(Kind::Dynamite)); });
     t.InfinityColorBombRemain().Add(this, [view](float s) { view->SetInfinityColorBombTime(s); });
-    t.InfinityEnded(Kind::ColorBomb).Add(this,
-                                         [this, view] { view->InfinityColorBombEnd(CountOf(Kind::ColorBomb)); });
+    t.InfinityEnded(Kind::ColorBomb).Add(this, [this, view] { view->InfinityColorBombEnd(CountOf(Kind::ColorBomb)); });
     t.InfinityHammerRemain().Add(this, [view](float s) { view->SetInfinityHammerTime(s); });
     t.InfinityHammerEnded().Add(this, [view] { view->InfinityHammerEnd(); });
     t.InfinitySawRemain().Add(this, [view](float s) { view->SetInfinitySawTime(s); });

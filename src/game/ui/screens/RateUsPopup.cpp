@@ -101,8 +101,8 @@ void GDPRPopupView::Describe(engine::TypeBuilder<GDPRPopupView>& t) {
         .Operation("OpenPrivacyPolicy", &GDPRPopupView::OpenPrivacyPolicy);
 }
 
-void GDPRPopupView::InitView(IApplicationService* opener, platform::SocialClient* socialClient,
-                             std::string termsLink, std::string privacyLink) {
+void GDPRPopupView::InitView(IApplicationService* opener, platform::SocialClient* socialClient, std::string termsLink,
+                             std::string privacyLink) {
     links = opener;
     social = socialClient;
     m_termsOfServiceLink = std::move(termsLink);

@@ -100,9 +100,7 @@ public:
     void OnGDPRAccepted();
 
 protected:
-    engine::AssetReference GetAssetReference(ViewsConfig& config) override {
-        return PopupRef(config, PopupType::GDPR);
-    }
+    engine::AssetReference GetAssetReference(ViewsConfig& config) override { return PopupRef(config, PopupType::GDPR); }
     void HandleLoadedAsset(engine::Template* pref) override;
     void ShowReady() override;
     void HideReady() override;

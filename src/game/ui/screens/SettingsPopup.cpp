@@ -68,8 +68,7 @@ void SettingsPopupView::SetUserSettings(const UserData& record, const std::strin
     SetNickname(record.Name.value_or(""));
     if (musicToggleController) musicToggleController->SetToggleIsOnValue(record.MusicState, false);
     if (soundToggleController) soundToggleController->SetToggleIsOnValue(record.SoundState, false);
-    if (notificationToggleController)
-        notificationToggleController->SetToggleIsOnValue(record.NotificationState, false);
+    if (notificationToggleController) notificationToggleController->SetToggleIsOnValue(record.NotificationState, false);
     if (idText) idText->SetText("ID: " + id);
 }
 

@@ -243,8 +243,7 @@ void ShopScreenView::OnShowMoreClicked() {
 void ShopScreenView::InitShop() { MoreShopItems(false); }
 
 void ShopScreenView::SetupDailyFreeIAP(IUserService* users, RewardsProvider* rewards,
-                                       const RewardSpritesDatabase* sprites, IUserNetHandler* writer,
-                                       IUIService* ui) {
+                                       const RewardSpritesDatabase* sprites, IUserNetHandler* writer, IUIService* ui) {
     if (dailyFreeIAP) dailyFreeIAP->Setup(users, rewards, sprites, writer, ui);
 }
 

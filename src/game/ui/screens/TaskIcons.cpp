@@ -100,7 +100,8 @@ void TaskIconButton::Reset() {
     BindButton(&TaskIconButton::EnableDescription);
     // A tutorial lifts the icon it points at onto a canvas of its own; once the tutorial is over that goes.
     if (TutorialDone() && GetComponent<engine::Canvas>()) {
-        if (auto* raycaster = GetComponent<engine::UiRaycaster>()) engine::Runtime::Current().DestroyImmediate(raycaster);
+        if (auto* raycaster = GetComponent<engine::UiRaycaster>())
+            engine::Runtime::Current().DestroyImmediate(raycaster);
         engine::Runtime::Current().DestroyImmediate(GetComponent<engine::Canvas>());
     }
 }
