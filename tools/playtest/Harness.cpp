@@ -583,7 +583,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--new-player") {
             options.newPlayer = true;
-        } else if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps" || arg == "--rounds") {
+        } else if (arg == "--levels" || arg == "--plays" || arg == "--jobs" || arg == "--steps" || arg == "--rounds" ||
+                   arg == "--session") {
             const char* v = value();
             int a = 0, b = 0;
             char dash = 0;
@@ -597,10 +598,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& command,
                 options.lastLevel = b;
             } else {
                 good = (text >> a) && text.eof() && a >= 0;
-                (arg == "--plays"    ? options.plays
-                 : arg == "--jobs"   ? options.jobs
-                 : arg == "--rounds" ? options.rounds
-                                     : options.steps) = a;
+                (arg == "--plays"     ? options.plays
+                 : arg == "--jobs"    ? options.jobs
+                 : arg == "--rounds"  ? options.rounds
+                 : arg == "--session" ? options.session
+                                      : options.steps) = a;
             }
             if (!good) {
                 error = arg + (arg == "--levels" ? " is A-B, such as 1-10" : " is a whole number");

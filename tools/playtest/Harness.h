@@ -51,6 +51,8 @@ struct Options {
     // included) rather than from a random stage of progress.
     int steps = 1000;
     bool newPlayer = false;
+    // One session only, by its number in a run of `steps` (-1: all): a session that died is run again alone.
+    int session = -1;
     // The tour command: the folder its pictures go to.
     std::string tourFolder;
     // The kills command: rounds in all, and the document server ("auto" for the project's test server; empty for
@@ -157,7 +159,7 @@ int RunKills(const Options& options, std::ostream& out);
 int RunTour(const Options& options, const std::string& folder, std::ostream& out);
 
 // Reads `--data DIR --seed N --now TIME --size WxH --content DIR --levels A-B --plays N --jobs N --steps N
-// --rounds N --server URL --new-player`; false with a
+// --rounds N --session N --server URL --new-player`; false with a
 // message for anything else.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& command, std::string& error);
 

@@ -393,7 +393,7 @@ int RunMonkey(const Options& options, std::ostream& out) {
     engine::Json died = engine::Json::array();
     auto tally = [&](const engine::Json& line) {
         if (line.contains("died")) {
-            // Its session's seed runs it again alone: playtest --seed S monkey --steps N --jobs 1 from that seed.
+            // playtest --seed S monkey --steps N --session I runs it again alone.
             died.push_back({{"session", line["job"]}, {"died", line["died"]}});
             return;
         }
@@ -408,9 +408,11 @@ int RunMonkey(const Options& options, std::ostream& out) {
         // The first locked session too, when an error came first: each failure is repeated by its own script.
         if (line.value("locks", 0) > 0 && firstLock.is_null() && line.contains("script")) firstLock = line["script"];
     };
+    const bool alone = options.session >= 0 && static_cast<size_t>(options.session) < sessions;
     const bool clean = RunInWorkers(
-        sessions, options.jobs,
-        [&](size_t i) {
+        alone ? 1 : sessions, options.jobs,
+        [&](size_t job) {
+            const size_t i = alone ? static_cast<size_t>(options.session) : job;
             Options session = options;
             session.data.clear();
             const int left = total - static_cast<int>(i) * kStepsPerSession;
@@ -435,7 +437,8 @@ int RunMonkey(const Options& options, std::ostream& out) {
         if (!firstLock.is_null() && firstLock != firstFailure["script"]) result["lock_script"] = firstLock;
     }
     out << result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return clean && errors == 0 && locks == 0 && steps == total ? 0 : 1;
+    const int expected = alone ? std::min(kStepsPerSession, total - options.session * kStepsPerSession) : total;
+    return clean && errors == 0 && locks == 0 && steps == expected ? 0 : 1;
 }
 
 }  // namespace playtest
