@@ -30,11 +30,25 @@ class Idle : public Component {
 TILVARO_DEFINE_TYPE(Idle)
 void Idle::Describe(TypeBuilder<Idle>&) {}
 
+// Closes its list when disabled, as a drop-down does: the list goes at once.
+class ListCloser : public Component {
+    TILVARO_TYPE(ListCloser, Component)
+public:
+    Entity* list = nullptr;
+    void OnDisable() override {
+        if (list) GetEntity().GetRuntime().DestroyImmediate(list);
+        list = nullptr;
+    }
+};
+TILVARO_DEFINE_TYPE(ListCloser)
+void ListCloser::Describe(TypeBuilder<ListCloser>&) {}
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal.clear();
         TypeRegistry::Add(Probe::StaticType());
+        TypeRegistry::Add(ListCloser::StaticType());
     }
     Runtime runtime;
 };
@@ -77,6 +91,26 @@ TEST_F(SceneTest, DestroyedObjectReadsPresentInOnDestroyAndEmptyAfter) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(entityRef);
     EXPECT_EQ(journal.back(), "p.OnDestroy(alive)");
+}
+
+// A hook of an object being destroyed destroys part of the same tree itself: each object still goes once, also when
+// the runtime's end destroys every root (the second tree, at the fixture's end).
+TEST_F(SceneTest, AnObjectDestroyedByAHookOfItsOwnDestructionGoesOnce) {
+    std::vector<Ref<Entity>> lists;
+    std::vector<Entity*> roots;
+    for (int tree = 0; tree < 2; ++tree) {
+        Entity* root = runtime.CreateEntity("root");
+        auto* closer = runtime.CreateEntity("dropdown", root)->AddComponent<ListCloser>();
+        closer->list = runtime.CreateEntity("list", root);
+        for (int i = 0; i < 3; ++i) runtime.CreateEntity("item", closer->list)->AddComponent<Probe>();
+        lists.emplace_back(closer->list);
+        roots.push_back(root);
+    }
+    runtime.DestroyImmediate(roots[0]);
+    runtime.Frame(0.03);
+    EXPECT_FALSE(lists[0]);
+    EXPECT_TRUE(lists[1]);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.OnDestroy(alive)"), 3);
 }
 
 TEST_F(SceneTest, InactiveObjectIsNotEmptyAndSearchesSkipItUnlessAsked) {

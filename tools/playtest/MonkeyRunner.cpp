@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -269,6 +270,12 @@ private:
     void Audit(const engine::Json& state) {
         const engine::Json& record = state["record"];
         if (record.is_object()) {
+            // The first-run story starts a player again from level 1, taking back what was won: those levels may
+            // be won and paid again.
+            const int level = record.value("LastMatch2Level", 0);
+            if (level < reachedLevel_)
+                std::erase_if(wonLevels_, [level](const std::string& won) { return std::atoi(won.c_str()) >= level; });
+            reachedLevel_ = level;
             for (const char* balance : kBalances) {
                 const auto held = record.find(balance);
                 if (held != record.end() && held->is_number() && held->get<double>() < 0)
@@ -373,6 +380,7 @@ private:
     size_t seenErrors_ = 0;  // of the running game's log
     std::set<std::string> screens_;
     std::set<std::string> wonLevels_;
+    int reachedLevel_ = 0;                             // the record's level at the last state
     std::optional<engine::DateTime> lastDailyReward_;  // no later than the last daily reward's claim
     std::optional<engine::DateTime> previousState_;
     int dailyRewards_ = 0;

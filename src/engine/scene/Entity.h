@@ -147,7 +147,8 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     bool destroyed_ = false;
-    bool building_ = false;  // inside Instantiate: hooks wait until the whole template exists
+    bool collected_ = false;  // in a destruction under way: one started from its hooks leaves it to that one
+    bool building_ = false;   // inside Instantiate: hooks wait until the whole template exists
 
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;

@@ -205,9 +205,12 @@ void Runtime::DestroyImmediate(Component* component) {
 }
 
 void Runtime::DestroyNow(Entity* root) {
-    if (root->destroyed_) return;
+    if (root->destroyed_ || root->collected_) return;
     std::vector<Entity*> going;
-    CollectSubtree(root, going, [](const Entity* e) { return !e->destroyed_; });
+    CollectSubtree(root, going, [](const Entity* e) { return !e->destroyed_ && !e->collected_; });
+    // A hook below may destroy part of this subtree itself (a list closing as it is disabled): this destruction
+    // already holds it, and it must go only once.
+    for (Entity* e : going) e->collected_ = true;
     // Going from here on, so OnDisable can tell a destruction from a deactivation, as after a deferred Destroy.
     for (Entity* e : going) {
         e->destroying_ = true;
